@@ -1,0 +1,33 @@
+// The engine's host message numbers and status codes. Status codes share the number space
+// of the host's message catalogue.
+#pragma once
+
+#include <cstdint>
+
+using MessageId = uint32_t;
+
+// Issued through rng_message.
+inline constexpr MessageId kMsgSeedNotTaken = 0x8C7FE817;
+inline constexpr MessageId kMsgSeedReplaced = 0x8C7FE818;
+inline constexpr MessageId kMsgMappedSeedOutOfRange = 0x8C7FE819;
+inline constexpr MessageId kMsgKeyNotTaken = 0x8C7FE81A;
+inline constexpr MessageId kMsgKeyDoubleInvalid = 0x8C7FE81B;
+inline constexpr MessageId kMsgKeyOutOfRange = 0x8C7FE81C;
+inline constexpr MessageId kMsgAnnounce = 0x8C7FE828;
+inline constexpr MessageId kMsgAnnounceSeed = 0x8C7FE829;
+inline constexpr MessageId kMsgAnnounceSeedKey = 0x8C7FE82A;
+inline constexpr MessageId kMsgInstalled = 0x8C7FE851;
+inline constexpr MessageId kMsgStateSize = 0x8C7FE852;
+
+// Issued directly with host_message.
+inline constexpr MessageId kMsgBadIntegerText = 0x8C7FE8C8;
+inline constexpr MessageId kMsgBadKeyword = 0x8C7FE8C9;
+inline constexpr MessageId kMsgBudgetUsedUp = 0x8C7FE8CA;
+
+// Status codes the engine returns.
+inline constexpr uint32_t kStatusUnknownMethod = 0x8C7FE80B;
+inline constexpr uint32_t kStatusNoHardware = 0x8C7FE80C;
+inline constexpr uint32_t kStatusSeedNotTaken = 0x8C7FE80D;
+inline constexpr uint32_t kStatusKeyNotTaken = 0x8C7FE80F;
+inline constexpr uint32_t kStatusKeyOutOfRange = 0x8C7FE810;
+inline constexpr uint32_t kStatusNoObject = 0x803FC002;
