@@ -1,0 +1,128 @@
+// The Threefry block function against the published known-answer vectors and against the
+// Random123 headers as a second implementation.
+#include "methods/threefry/threefry_block.h"
+
+#include <Random123/threefry.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Runs Random123's block function of one width on our word arrays.
+template <class Ctr, class Key, class Word, size_t N>
+ThreefryWords<Word, N> call_random123(Ctr (*reference)(unsigned, Ctr, Key),
+                                      const ThreefryWords<Word, N>& counter,
+                                      const ThreefryWords<Word, N>& key) {
+    Ctr c;
+    Key k;
+    std::copy(counter.begin(), counter.end(), c.v);
+    std::copy(key.begin(), key.end(), k.v);
+    const Ctr y = reference(kThreefryRounds, c, k);
+    ThreefryWords<Word, N> out;
+    std::copy(y.v, y.v + N, out.begin());
+    return out;
+}
+
+// Each width: its word type and count, its name in the vector file, and the Random123
+// function of the same width.
+struct Threefry2x64 {
+    using Word = uint64_t;
+    static constexpr size_t N = 2;
+    static constexpr std::string_view name = "threefry2x64";
+    static ThreefryWords<Word, N> reference(const ThreefryWords<Word, N>& c,
+                                            const ThreefryWords<Word, N>& k) {
+        return call_random123<threefry2x64_ctr_t, threefry2x64_key_t>(&threefry2x64_R, c, k);
+    }
+};
+
+struct Threefry2x32 {
+    using Word = uint32_t;
+    static constexpr size_t N = 2;
+    static constexpr std::string_view name = "threefry2x32";
+    static ThreefryWords<Word, N> reference(const ThreefryWords<Word, N>& c,
+                                            const ThreefryWords<Word, N>& k) {
+        return call_random123<threefry2x32_ctr_t, threefry2x32_key_t>(&threefry2x32_R, c, k);
+    }
+};
+
+struct Threefry4x64 {
+    using Word = uint64_t;
+    static constexpr size_t N = 4;
+    static constexpr std::string_view name = "threefry4x64";
+    static ThreefryWords<Word, N> reference(const ThreefryWords<Word, N>& c,
+                                            const ThreefryWords<Word, N>& k) {
+        return call_random123<threefry4x64_ctr_t, threefry4x64_key_t>(&threefry4x64_R, c, k);
+    }
+};
+
+// One line of the vector file: name, rounds, then counter, key and expected words.
+struct KnownAnswer {
+    std::string line;
+    std::string name;
+    int rounds = 0;
+    std::vector<uint64_t> words;
+};
+
+std::vector<KnownAnswer> read_known_answers() {
+    std::ifstream file(QELRNG_TEST_DATA_DIR "/threefry_kat_vectors.txt");
+    std::vector<KnownAnswer> answers;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        KnownAnswer answer{line, {}, 0, {}};
+        std::istringstream fields(line);
+        fields >> answer.name >> answer.rounds;
+        for (uint64_t word; fields >> std::hex >> word;) answer.words.push_back(word);
+        answers.push_back(answer);
+    }
+    return answers;
+}
+
+template <class Width>
+class ThreefryBlockTest : public ::testing::Test {};
+
+using Widths = ::testing::Types<Threefry2x64, Threefry2x32, Threefry4x64>;
+TYPED_TEST_SUITE(ThreefryBlockTest, Widths);
+
+TYPED_TEST(ThreefryBlockTest, ReproducesPublishedVectors) {
+    using Word = typename TypeParam::Word;
+    constexpr size_t n = TypeParam::N;
+    int checked = 0;
+    for (const KnownAnswer& answer : read_known_answers()) {
+        if (answer.name != TypeParam::name) continue;
+        SCOPED_TRACE(answer.line);
+        ASSERT_EQ(answer.rounds, kThreefryRounds);
+        ASSERT_EQ(answer.words.size(), 3 * n);
+        ThreefryWords<Word, n> counter, key, expected;
+        for (size_t i = 0; i < n; ++i) {
+            counter[i] = static_cast<Word>(answer.words[i]);
+            key[i] = static_cast<Word>(answer.words[n + i]);
+            expected[i] = static_cast<Word>(answer.words[2 * n + i]);
+        }
+        EXPECT_EQ((threefry_block<Word, n>(counter, key)), expected);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "no vectors for " << TypeParam::name;
+}
+
+TYPED_TEST(ThreefryBlockTest, AgreesWithRandom123OnRandomInputs) {
+    using Word = typename TypeParam::Word;
+    constexpr size_t n = TypeParam::N;
+    std::mt19937_64 words(20240611);
+    for (int trial = 0; trial < 2000; ++trial) {
+        ThreefryWords<Word, n> counter, key;
+        for (Word& w : counter) w = static_cast<Word>(words());
+        for (Word& w : key) w = static_cast<Word>(words());
+        ASSERT_EQ((threefry_block<Word, n>(counter, key)), TypeParam::reference(counter, key))
+            << "trial " << trial;
+    }
+}
+
+}  // namespace
