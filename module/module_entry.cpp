@@ -1,14 +1,18 @@
-// The module's exported entry points.
-#include <cstdint>
+// The module's entry points: mcn_main, which the host calls before anything else, and the
+// library entry point.
+#include "module/module_entry.h"
 
-#include "module/host_services.h"
+#include "module/image_information.h"
 
-extern "C" __attribute__((visibility("default"))) void* mcn_main(HostServices* services,
-                                                                 void* /*unused*/) {
+extern "C" __attribute__((visibility("default"))) const ImageInformation* mcn_main(
+    HostServices* services, void* /*unused*/) {
     attach_host(services);
-    return nullptr;
+    return &kImageInformation;
 }
 
-extern "C" __attribute__((visibility("default"))) int64_t yvvercn1(uint64_t* /*record*/) {
-    return 0;
+// The library entry point: the module has no load-time or unload-time work, so it reports
+// success for every reason code. The Windows loader calls it as DllMain; Linux has no such
+// entry, so here it is an ordinary named function that no loader calls.
+extern "C" int32_t library_entry(void* /*instance*/, uint32_t /*reason*/, void* /*reserved*/) {
+    return 1;
 }
