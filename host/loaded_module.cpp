@@ -33,7 +33,7 @@ LoadedModule::~LoadedModule() {
     dlclose(handle_);
 }
 
-const void* LoadedModule::main(Host& host) {
+const ImageInformation* LoadedModule::main(Host& host) {
     return main_(host.services(), nullptr);
 }
 

@@ -3,7 +3,7 @@
 //
 //   stand_in::Host host;
 //   stand_in::LoadedModule module(QELRNG_MODULE_PATH);
-//   const void* image = module.main(host);   // hands the host's services table over
+//   const ImageInformation* image = module.main(host);  // hands the services table over
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,7 @@ class LoadedModule {
     LoadedModule& operator=(const LoadedModule&) = delete;
 
     // mcn_main with the host's services table: the image information block.
-    const void* main(Host& host);
+    const ImageInformation* main(Host& host);
     // yvvercn1 into record, which holds kVersionRecordWords words.
     uint32_t version(uint64_t* record);
     // Any symbol the library makes visible, or null.
