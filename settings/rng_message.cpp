@@ -1,0 +1,42 @@
+// The rules that decide whether and at which severity an engine message is issued.
+#include "settings/rng_message.h"
+
+#include "settings/settings.h"
+
+namespace {
+
+constexpr char16_t kSeverityKey[] = u"OSENV.QEL_RNG_SEVERITY";
+constexpr char16_t kThresholdKey[] = u"OSENV.QEL_RNG_MESSAGES";
+constexpr char16_t kNoteLimitKey[] = u"OSENV.QEL_RNG_NOTE_LIMIT";
+constexpr char16_t kErrorLimitKey[] = u"OSENV.QEL_RNG_ERROR_LIMIT";
+
+constexpr int32_t kDefaultThreshold = 4;
+constexpr int64_t kBudget = 100;
+constexpr int32_t kNote = 2;
+
+// The threshold keywords in lookup order; the severity keywords are the same without the
+// two that silence everything.
+constexpr Keyword kThresholdKeywords[] = {
+    {u"NO", 9},      {u"NONE", 9},     {u"ERROR", 4}, {u"ERRORS", 4}, {u"WARN", 3},
+    {u"WARNING", 3}, {u"WARNINGS", 3}, {u"NOTE", 2},  {u"NOTES", 2},  {u"YES", 2},
+    {u"INFO", 1},    {u"ALL", 0},      {nullptr, 0},
+};
+constexpr const Keyword* kSeverityKeywords = &kThresholdKeywords[2];
+
+}  // namespace
+
+MessageGate rng_message_gate(int32_t severity) {
+    HostLog* log = host_log();
+    if (log == nullptr) return {nullptr, severity};
+    if (severity < kNote) severity = yvnrlook(kSeverityKey, 0, severity, kSeverityKeywords);
+    if (severity < yvnrlook(kThresholdKey, 0, kDefaultThreshold, kThresholdKeywords))
+        return {nullptr, severity};
+    // Notes and informational messages share one budget and are issued as notes;
+    // warnings and errors share the other and keep their severity.
+    if (severity <= kNote) {
+        if (yvnrlimit(kNoteLimitKey, 0, kBudget) < 0) return {nullptr, severity};
+        return {log, kNote};
+    }
+    if (yvnrlimit(kErrorLimitKey, 0, kBudget) < 0) return {nullptr, severity};
+    return {log, severity};
+}
