@@ -9,6 +9,8 @@ function(qelrng_add_test_suite name)
         QELRNG_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         QELRNG_MODULE_PATH="$<TARGET_FILE:qelrng_module>"
         QELRNG_CLI_PATH="$<TARGET_FILE:qelrng>")
+    # The suites load the library and run the tool by path: build both first.
+    add_dependencies(${name} qelrng_module qelrng)
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
