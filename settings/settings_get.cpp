@@ -26,6 +26,16 @@ int64_t integer_from_text(SettingKey key, uint32_t type_status, bool trace) {
     return kNoInteger;
 }
 
+// Reads an 8-byte number of the given store type; value changes only when the read succeeds.
+template <class Number>
+uint32_t read_number(SettingKey key, int32_t type, Number& value) {
+    Number read = value;
+    uint64_t size = sizeof read;
+    const uint32_t status = store_get(key, type, &read, &size);
+    if (status == 0) value = read;
+    return status;
+}
+
 }  // namespace
 
 int32_t yvnrtget(const char16_t* key, int32_t key_length, char16_t* buffer, int32_t capacity) {
@@ -56,14 +66,8 @@ double yvnrdget(const char16_t* key, int32_t key_length, double default_value) {
     const bool trace = settings_trace_on();
     const SettingKey name = measure_key(key, key_length);
     double value = default_value;
-    double read = default_value;
-    uint64_t size = sizeof read;
-    const uint32_t status = store_get(name, kValueDouble, &read, &size);
-    if (status == 0) {
-        value = read;
-    } else if (is_store_failure(status)) {
-        report_store_failure(kServiceGet, name, "yvnrdget", status);
-    }
+    const uint32_t status = read_number(name, kValueDouble, value);
+    if (is_store_failure(status)) report_store_failure(kServiceGet, name, "yvnrdget", status);
     if (trace) log_line(1, u"%hs(%.*S)=%20g", "yvnrdget", name.length, name.text, value);
     return value;
 }
@@ -72,12 +76,8 @@ int64_t yvnrlget(const char16_t* key, int32_t key_length) {
     const bool trace = settings_trace_on();
     const SettingKey name = measure_key(key, key_length);
     int64_t value = kNoInteger;
-    int64_t read = kNoInteger;
-    uint64_t size = sizeof read;
-    const uint32_t status = store_get(name, kValueInteger, &read, &size);
-    if (status == 0) {
-        value = read;
-    } else if (is_other_type(status)) {
+    const uint32_t status = read_number(name, kValueInteger, value);
+    if (is_other_type(status)) {
         value = integer_from_text(name, status, trace);
     } else if (is_store_failure(status)) {
         report_store_failure(kServiceGet, name, "yvnrlget", status);
