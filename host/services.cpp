@@ -35,7 +35,8 @@ int64_t release_pattern(uint64_t handle) {
 // and sets *length to the characters written. Nothing is terminated: the caller does it.
 int64_t option_text(int64_t zero, int64_t code, int64_t zero2, int64_t zero3, int32_t zero4,
                     char** text, int64_t* length, int64_t zero5, uint64_t context) {
-    const int64_t capacity = *length;
+    if (length == nullptr) return kHostNoRoom;
+    const int64_t capacity = text != nullptr && *text != nullptr ? *length : 0;
     record("host_option_text",
            {zero, code, zero2, zero3, zero4, capacity, zero5, static_cast<int64_t>(context)});
     Host* host = Host::active();
@@ -44,7 +45,7 @@ int64_t option_text(int64_t zero, int64_t code, int64_t zero2, int64_t zero3, in
     const std::string& option = host->option_text();
     const auto n = static_cast<int64_t>(
         std::min<uint64_t>(option.size(), static_cast<uint64_t>(std::max<int64_t>(capacity, 0))));
-    std::memcpy(*text, option.data(), static_cast<size_t>(n));
+    if (n > 0) std::memcpy(*text, option.data(), static_cast<size_t>(n));
     *length = n;
     return 0;
 }

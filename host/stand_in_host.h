@@ -6,8 +6,9 @@
 // then either
 //   - host.attach_in_process(), for code linked with qelrng_core (what mcn_main does), or
 //   - hand host.services() to the mcn_main of a loaded libqelrng.so (loaded_module.h).
-// Several hosts may live in one process, one at a time in use: the newest is active, and
-// destroying it makes the previous one active again and detaches it from qelrng_core.
+// Several hosts may live in one process, one at a time in use: the newest is active.
+// Destroying a host makes the previous one active again and, if qelrng_core was attached
+// to the host being destroyed, leaves qelrng_core with no host.
 //
 //   stand_in::Host host;
 //   host.settings().set(u"OSENV.QEL_RNG_MESSAGES", std::u16string(u"ALL"));
