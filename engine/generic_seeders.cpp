@@ -1,0 +1,76 @@
+// Seed mappings and the seed slots that write a state's first word.
+#include "engine/generic_seeders.h"
+
+#include <cstring>
+
+#include "engine/seed_sources.h"
+
+namespace {
+
+constexpr uint64_t kLargest64 = ~uint64_t{0};
+constexpr uint64_t kLargest32 = 0xFFFFFFFF;
+
+template <class Word>
+void write_first_word(void* state, Word word) {
+    std::memcpy(state, &word, sizeof word);
+}
+
+// A double seed of 0, below 0 or missing asks for the automatic seed.
+bool wants_automatic_seed(double value) {
+    return is_missing_value(value) || value <= 0.0;
+}
+
+}  // namespace
+
+uint64_t seed64_from_u64(uint64_t value) {
+    return value != 0 ? value : clock_seed64();
+}
+
+uint64_t seed64_from_double(double value) {
+    if (wants_automatic_seed(value)) return clock_seed64();
+    return double_to_u64(seed_from_double(value, kLargest64));
+}
+
+uint32_t seed32_from_u32(uint32_t value) {
+    return value != 0 ? value : clock_seed32();
+}
+
+uint32_t seed32_from_u64(uint64_t value) {
+    if (value == 0) return clock_seed32();
+    return static_cast<uint32_t>(value ^ (value >> 32));
+}
+
+uint32_t seed32_from_double(double value) {
+    if (wants_automatic_seed(value)) return clock_seed32();
+    return static_cast<uint32_t>(double_to_u64(seed_from_double(value, kLargest32)));
+}
+
+int32_t generic64_seed_u32(void* state, uint32_t value) {
+    write_first_word(state, seed64_from_u64(value));
+    return 1;
+}
+
+int32_t generic64_seed_u64(void* state, uint64_t value) {
+    write_first_word(state, seed64_from_u64(value));
+    return 2;
+}
+
+int32_t generic64_seed_double(void* state, double value) {
+    write_first_word(state, seed64_from_double(value));
+    return 1;
+}
+
+int32_t generic32_seed_u32(void* state, uint32_t value) {
+    write_first_word(state, seed32_from_u32(value));
+    return 2;
+}
+
+int32_t generic32_seed_u64(void* state, uint64_t value) {
+    write_first_word(state, seed32_from_u64(value));
+    return 1;
+}
+
+int32_t generic32_seed_double(void* state, double value) {
+    write_first_word(state, seed32_from_double(value));
+    return 1;
+}

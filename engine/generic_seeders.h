@@ -1,0 +1,26 @@
+// The seed slots shared by methods whose state starts with its seed word: the 64-bit set
+// writes the first 64-bit word of the state, the 32-bit set the first 32-bit word. A method
+// puts them straight into its record; a method with its own initialisation uses the seed
+// mappings below to turn a slot argument into the seed it initialises from.
+#pragma once
+
+#include <cstdint>
+
+// Seed mappings: 0 (or a double of 0, below 0 or missing) is replaced by the automatic
+// seed of the width; seed32_from_u64 folds the halves together (low XOR high); a positive
+// double goes through seed_from_double with the width's largest value.
+uint64_t seed64_from_u64(uint64_t value);
+uint64_t seed64_from_double(double value);
+uint32_t seed32_from_u32(uint32_t value);
+uint32_t seed32_from_u64(uint64_t value);
+uint32_t seed32_from_double(double value);
+
+// Slots writing the first 64-bit word: results 1, 2 and 1.
+int32_t generic64_seed_u32(void* state, uint32_t value);
+int32_t generic64_seed_u64(void* state, uint64_t value);
+int32_t generic64_seed_double(void* state, double value);
+
+// Slots writing the first 32-bit word: results 2, 1 and 1.
+int32_t generic32_seed_u32(void* state, uint32_t value);
+int32_t generic32_seed_u64(void* state, uint64_t value);
+int32_t generic32_seed_double(void* state, double value);

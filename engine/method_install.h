@@ -1,0 +1,110 @@
+// What every method's installer shares. A method file describes its record as one
+// constexpr MethodFacts and lets install_method do the common steps: clear the record,
+// set capacities, flags, names and description, announce the installation (message
+// 0x8C7FE851), set sizes, largest seed and key and the word width, and fill describe,
+// both dumps, both raw draws and the conversion slots of the source's width. The installer
+// then adds only what is the method's own:
+//
+//   constexpr MethodFacts kXor64Facts{.name = "XOR64", .description = "64-bit XORSHIFT64*",
+//                                     ...};
+//   void install_xor64(RngMethod* record) {
+//       install_method<Xor64, kXor64Facts>(record);
+//       record->seed_bytes = &seed_bytes<8>;
+//       record->seed_u64 = &generic64_seed_u64;  // ... and the other seeders
+//       fill_no_key(record);
+//       fill_no_stream(record);
+//   }
+//
+// A source with next32 gets the 32-bit rules, uniform_default = uniform32_open_reject and
+// uniform_closed_default = uniform32_closed_open; a source with next64 gets the 53-bit,
+// 64-bit and full-precision rules, and then uniform_default = uniform64_open_reject and
+// uniform_closed_default = uniform64_closed (so a source with both is treated as 64-bit
+// there). Seed, key, stream, seek, seed_bytes and uniform_native stay empty for the
+// method's installer to fill.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/rng_method.h"
+#include "engine/state_dump.h"
+#include "engine/uniform.h"
+#include "engine/word_source.h"
+#include "settings/message_ids.h"
+#include "settings/rng_message.h"
+
+struct MethodFacts {
+    const char* name;         // at most 15 characters; the wide name is the same text
+    const char* description;  // at most 63 characters; null: none (announced by name)
+    uint32_t capability_flags;
+    uint64_t state_size;       // the bytes byte seeding fills
+    int32_t state_bits;        // 0 where the method leaves it unset
+    int32_t full_state_bytes;  // all the method keeps in the state area: describe, dumps
+    uint64_t largest_seed;     // 0: takes no seed
+    uint64_t largest_key;      // 0: takes no key
+};
+
+inline constexpr int32_t kSeverityInformation = 1;
+
+// The describe slot: reports the full state size with message 0x8C7FE852 and returns it.
+template <const MethodFacts& F>
+int32_t describe() {
+    rng_message(kSeverityInformation, kMsgStateSize, F.name,
+                static_cast<uint64_t>(F.full_state_bytes));
+    return F.full_state_bytes;
+}
+
+// The no-op slot function, one instantiation per slot type: changes nothing, returns 0.
+template <class... Args>
+int32_t rng_noop_slot(void*, Args...) {
+    return 0;
+}
+// The no-op double-key function: changes nothing, returns 0.
+int32_t rng_noop_double_key(void* state, double key);
+
+// The key and stream slots of a method that takes no key or no stream.
+void fill_no_key(RngMethod* record);
+void fill_no_stream(RngMethod* record);
+
+// Clear, capacities, flags, names, description and the installation message.
+void install_identity(RngMethod* record, const MethodFacts& facts);
+
+template <WordSource G, const MethodFacts& F>
+void install_method(RngMethod* record) {
+    install_identity(record, F);
+    record->state_size = F.state_size;
+    record->state_bits = F.state_bits;
+    record->word_width = G::kWordWidth;
+    record->largest_seed = F.largest_seed;
+    record->largest_key = F.largest_key;
+
+    record->describe = &describe<F>;
+    record->dump_words32 = &dump_words32<F.full_state_bytes>;
+    record->dump_words64 = &dump_words64<F.full_state_bytes>;
+    record->next_u32 = &next_u32<G>;
+    record->next_u64 = &next_u64<G>;
+
+    if constexpr (Words32Source<G>) {
+        record->uniform32_open_reject = &uniform32_open_reject<G>;
+        record->uniform32_open_mid = &uniform32_open_mid<G>;
+        record->uniform32_open_closed = &uniform32_open_closed<G>;
+        record->uniform32_closed_open = &uniform32_closed_open<G>;
+        record->uniform32_closed_even = &uniform32_closed_even<G>;
+        record->uniform_default = record->uniform32_open_reject;
+        record->uniform_closed_default = record->uniform32_closed_open;
+    }
+    if constexpr (Words64Source<G>) {
+        record->uniform53_open_reject = &uniform53_open_reject<G>;
+        record->uniform53_open_odd = &uniform53_open_odd<G>;
+        record->uniform53_open_closed = &uniform53_open_closed<G>;
+        record->uniform53_closed_open = &uniform53_closed_open<G>;
+        record->uniform53_closed_even = &uniform53_closed_even<G>;
+        record->uniform64_open_reject = &uniform64_open_reject<G>;
+        record->uniform64_open_odd = &uniform64_open_odd<G>;
+        record->uniform64_open_closed = &uniform64_open_closed<G>;
+        record->uniform64_closed_open = &uniform64_closed_open<G>;
+        record->uniform64_closed = &uniform64_closed<G>;
+        record->uniform_full = &uniform_full<G>;
+        record->uniform_default = record->uniform64_open_reject;
+        record->uniform_closed_default = record->uniform64_closed;
+    }
+}

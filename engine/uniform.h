@@ -1,0 +1,203 @@
+// The uniform conversions, each rule written once as a template over a method type G
+// (engine/word_source.h). The installer takes one instantiation per method, so each
+// conversion slot has the method's step inline and costs one call through the slot:
+//
+//   record->uniform53_closed_open = &uniform53_closed_open<Xor64>;
+//
+// The 32-bit rules draw G::next32, the 53-bit, 64-bit and full-precision rules G::next64.
+// A conversion advances the state exactly as the same number of raw draws would. Every
+// rule that redraws gives up after kMaxRejectDraws draws and returns 0.0, so a state that
+// can only yield zero words (all-zero states, a processor without RDRAND) cannot keep a
+// caller waiting; ordinary sequences never come near the bound.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "engine/double_words.h"
+#include "engine/word_source.h"
+
+inline constexpr int kMaxRejectDraws = 99;
+inline constexpr double kTwoToMinus32 = 0x1p-32;
+inline constexpr double kTwoToMinus53 = 0x1p-53;
+inline constexpr double kTwoToMinus64 = 0x1p-64;
+// From here up a 64-bit word rounds to 2^64, so word * 2^-64 would give 1.0.
+inline constexpr uint64_t kRoundsToOne = 0xFFFFFFFFFFFFFC00ULL;
+
+// ---- Raw words across widths -----------------------------------------------------------
+
+// A 32-bit source's own word; from a 64-bit source the high half of one word.
+template <WordSource G>
+uint32_t next_u32(void* state) noexcept {
+    auto& s = state_of<G>(state);
+    if constexpr (Words32Source<G>) {
+        return G::next32(s);
+    } else {
+        return static_cast<uint32_t>(G::next64(s) >> 32);
+    }
+}
+
+// A 64-bit source's own word; from a 32-bit source two words, the first one high.
+template <WordSource G>
+uint64_t next_u64(void* state) noexcept {
+    auto& s = state_of<G>(state);
+    if constexpr (Words64Source<G>) {
+        return G::next64(s);
+    } else {
+        const uint64_t high = G::next32(s);
+        const uint64_t low = G::next32(s);
+        return high << 32 | low;
+    }
+}
+
+// ---- 32-bit rules: x in 0 to 2^32 - 1, every result exact -----------------------------
+
+// (0, 1): a zero word is drawn again, 99 draws in all; 0.0 if all were zero.
+template <Words32Source G>
+double uniform32_open_reject(void* state) noexcept {
+    auto& s = state_of<G>(state);
+    uint32_t x = G::next32(s);
+    for (int draws = 1; x == 0 && draws < kMaxRejectDraws; ++draws) x = G::next32(s);
+    return x * kTwoToMinus32;
+}
+
+// (0, 1): the midpoints of the 2^32 cells.
+template <Words32Source G>
+double uniform32_open_mid(void* state) noexcept {
+    return (G::next32(state_of<G>(state)) + 0.5) * kTwoToMinus32;
+}
+
+// (0, 1].
+template <Words32Source G>
+double uniform32_open_closed(void* state) noexcept {
+    return (G::next32(state_of<G>(state)) + 1.0) * kTwoToMinus32;
+}
+
+// [0, 1).
+template <Words32Source G>
+double uniform32_closed_open(void* state) noexcept {
+    return G::next32(state_of<G>(state)) * kTwoToMinus32;
+}
+
+// [0, 1] in steps of 2^-31: an odd word is raised to the next even number (0xFFFFFFFF to
+// 2^32, so the sum is taken in 64 bits).
+template <Words32Source G>
+double uniform32_closed_even(void* state) noexcept {
+    const uint64_t x = G::next32(state_of<G>(state));
+    return static_cast<double>((x & ~uint64_t{1}) + 2 * (x & 1)) * kTwoToMinus32;
+}
+
+// ---- 53-bit rules: m = the top 53 bits of a 64-bit word, every result exact ------------
+
+// (0, 1): m = 0 is drawn again, 99 draws in all; 0.0 if all gave 0.
+template <Words64Source G>
+double uniform53_open_reject(void* state) noexcept {
+    auto& s = state_of<G>(state);
+    uint64_t m = G::next64(s) >> 11;
+    for (int draws = 1; m == 0 && draws < kMaxRejectDraws; ++draws) m = G::next64(s) >> 11;
+    return static_cast<double>(m) * kTwoToMinus53;
+}
+
+// (0, 1): the odd multiples of 2^-53.
+template <Words64Source G>
+double uniform53_open_odd(void* state) noexcept {
+    const uint64_t m = G::next64(state_of<G>(state)) >> 11;
+    return static_cast<double>(m | 1) * kTwoToMinus53;
+}
+
+// (0, 1].
+template <Words64Source G>
+double uniform53_open_closed(void* state) noexcept {
+    const uint64_t m = G::next64(state_of<G>(state)) >> 11;
+    return static_cast<double>(m + 1) * kTwoToMinus53;
+}
+
+// [0, 1).
+template <Words64Source G>
+double uniform53_closed_open(void* state) noexcept {
+    const uint64_t m = G::next64(state_of<G>(state)) >> 11;
+    return static_cast<double>(m) * kTwoToMinus53;
+}
+
+// [0, 1] in steps of 2^-52: an odd m is raised to the next even number.
+template <Words64Source G>
+double uniform53_closed_even(void* state) noexcept {
+    const uint64_t m = G::next64(state_of<G>(state)) >> 11;
+    return static_cast<double>(m + (m & 1)) * kTwoToMinus53;
+}
+
+// ---- 64-bit rules: the nearest double to the word, times 2^-64 -------------------------
+
+// The words from kRoundsToOne up are folded onto the multiples of 2^-10: y << 54 keeps
+// only their low 10 bits, moved to the top.
+inline uint64_t fold_top_words(uint64_t y) noexcept {
+    return y >= kRoundsToOne ? y << 54 : y;
+}
+
+// (0, 1): a zero word and a word that rounds to 1.0 are drawn again; after 99 draws that
+// all failed the result is 0.0.
+template <Words64Source G>
+double uniform64_open_reject(void* state) noexcept {
+    auto& s = state_of<G>(state);
+    for (int draws = 0; draws < kMaxRejectDraws; ++draws) {
+        const uint64_t x = G::next64(s);
+        if (x == 0) continue;
+        const double r = static_cast<double>(x) * kTwoToMinus64;
+        if (r != 1.0) return r;
+    }
+    return 0.0;
+}
+
+// (0, 1): the lowest bit forced to 1, the top words folded.
+template <Words64Source G>
+double uniform64_open_odd(void* state) noexcept {
+    const uint64_t y = fold_top_words(G::next64(state_of<G>(state)) | 1);
+    return static_cast<double>(y) * kTwoToMinus64;
+}
+
+// (0, 1]: one added after rounding the word to double.
+template <Words64Source G>
+double uniform64_open_closed(void* state) noexcept {
+    const double x = static_cast<double>(G::next64(state_of<G>(state)));
+    return (x + 1.0) * kTwoToMinus64;
+}
+
+// [0, 1): the top words folded.
+template <Words64Source G>
+double uniform64_closed_open(void* state) noexcept {
+    const uint64_t y = fold_top_words(G::next64(state_of<G>(state)));
+    return static_cast<double>(y) * kTwoToMinus64;
+}
+
+// [0, 1].
+template <Words64Source G>
+double uniform64_closed(void* state) noexcept {
+    return static_cast<double>(G::next64(state_of<G>(state))) * kTwoToMinus64;
+}
+
+// ---- Full precision ---------------------------------------------------------------------
+
+// The word stream read as the binary fraction 0.b1 b2 b3 ..., rounded to the nearest
+// double, so that small results keep 53 bits down to the bottom of the normal range.
+// Leading zero words lower the exponent by 64 each; sixteen of them give 0.0. The first
+// non-zero word is shifted up to its top bit and filled from one more word; its lowest bit
+// is forced to 1, standing for the bits not read, so the rounding never meets a tie.
+template <Words64Source G>
+double uniform_full(void* state) noexcept {
+    constexpr int32_t kLowestExponent = -1074;
+    auto& s = state_of<G>(state);
+    int32_t n = -64;
+    uint64_t w = G::next64(s);
+    while (w == 0) {
+        n -= 64;
+        if (n < kLowestExponent) return 0.0;
+        w = G::next64(s);
+    }
+    const int k = std::countl_zero(w);
+    if (k > 0) {
+        const uint64_t u = G::next64(s);
+        w = (w << k) | (u >> (64 - k));
+        n -= k;
+    }
+    return scale_pow2(static_cast<double>(w | 1), n);
+}
