@@ -1,0 +1,53 @@
+// The 32-bit Mersenne Twister family: MT19937 (Matsumoto and Nishimura, 1998) with its
+// block regeneration and tempering as published. MT1998 fills the state with the 1998
+// initialisation (words[k] = 69069 * words[k-1]), MT32 (installed as MT2002) with the 2002
+// initialisation (1812433253, position added), and MTHYBRID picks between them by the
+// seed's low 13 bits. Period 2^19937 - 1, equidistributed in 623 dimensions at 32 bits.
+// One departure from the published output: a tempered word of zero is skipped, so every
+// word, and every uniform built from one, is non-zero. Known weaknesses: the output is
+// linear over GF(2) and fails linear complexity and binary rank tests; a state with few one
+// bits takes many draws to recover; the all-zero word vector (1998 initialisation from 0,
+// or byte seeding with zero bytes) stays all zero, and a draw from it gives up after
+// kMaxRejectDraws zero words and returns 0.
+// Keys and streams rehash every state word with MurmurHash3.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/uniform.h"
+
+struct Mt32 {
+    static constexpr int32_t kWordWidth = 32;
+    static constexpr int32_t kWords = 624;
+    static constexpr int32_t kMiddle = 397;
+
+    struct State {
+        uint32_t words[kWords];
+        int32_t index;  // the next word to temper; kWords or more: regenerate first
+    };
+
+    // Rewrites all 624 words with the MT19937 recurrence and restarts the index.
+    static void regenerate(State& s) noexcept;
+
+    static uint32_t next32(State& s) noexcept {
+        for (int drawn = 0; drawn < kMaxRejectDraws; ++drawn) {
+            // Compared unsigned, so that an index no seeding wrote cannot reach outside.
+            if (static_cast<uint32_t>(s.index) >= static_cast<uint32_t>(kWords)) regenerate(s);
+            uint32_t y = s.words[s.index++];
+            y ^= y >> 11;
+            y ^= (y << 7) & 0x9D2C5680U;
+            y ^= (y << 15) & 0xEFC60000U;
+            y ^= y >> 18;
+            if (y != 0) return y;
+        }
+        return 0;
+    }
+};
+
+static_assert(sizeof(Mt32::State) == 2500);
+
+// The initialisations: fill the words from s; the next draw regenerates.
+void mt_seed_1998(Mt32::State& state, uint32_t s) noexcept;
+void mt_seed_2002(Mt32::State& state, uint32_t s) noexcept;
+// MTHYBRID: the 1998 initialisation when s has any of its low 13 bits set, else 2002.
+void mt_seed_hybrid(Mt32::State& state, uint32_t s) noexcept;
