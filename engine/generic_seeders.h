@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "engine/rng_method.h"
+#include "engine/word_source.h"
+
 // Seed mappings: 0 (or a double of 0, below 0 or missing) is replaced by the automatic
 // seed of the width; seed32_from_u64 folds the halves together (low XOR high); a positive
 // double goes through seed_from_double with the width's largest value.
@@ -24,3 +27,45 @@ int32_t generic64_seed_double(void* state, double value);
 int32_t generic32_seed_u32(void* state, uint32_t value);
 int32_t generic32_seed_u64(void* state, uint64_t value);
 int32_t generic32_seed_double(void* state, double value);
+
+// Slots of a method that initialises its whole state from one seed of its word width
+// through G::seed(state, seed): the argument is mapped as above, then handed over. Results
+// 2 for an argument of the method's width, 1 for the other width or a double.
+template <WordSource G>
+int32_t own_seed_u32(void* state, uint32_t value) {
+    if constexpr (G::kWordWidth > 32) {
+        G::seed(state_of<G>(state), seed64_from_u64(value));
+        return 1;
+    } else {
+        G::seed(state_of<G>(state), seed32_from_u32(value));
+        return 2;
+    }
+}
+
+template <WordSource G>
+int32_t own_seed_u64(void* state, uint64_t value) {
+    if constexpr (G::kWordWidth > 32) {
+        G::seed(state_of<G>(state), seed64_from_u64(value));
+        return 2;
+    } else {
+        G::seed(state_of<G>(state), seed32_from_u64(value));
+        return 1;
+    }
+}
+
+template <WordSource G>
+int32_t own_seed_double(void* state, double value) {
+    if constexpr (G::kWordWidth > 32) {
+        G::seed(state_of<G>(state), seed64_from_double(value));
+    } else {
+        G::seed(state_of<G>(state), seed32_from_double(value));
+    }
+    return 1;
+}
+
+template <WordSource G>
+void fill_own_seeders(RngMethod* record) {
+    record->seed_u32 = &own_seed_u32<G>;
+    record->seed_u64 = &own_seed_u64<G>;
+    record->seed_double = &own_seed_double<G>;
+}

@@ -1,0 +1,58 @@
+// The key slots of a method whose key is one word of its own width, applied by
+// G::key(state, key):
+//
+//   fill_word_key<Pcg64i>(record);
+//
+// A key of 0 changes nothing and gives 0. A key given at the method's width gives 2; one
+// given at the other width or as a double gives 1, also when narrowing it (to the low 32
+// bits) or reducing it (a double modulo 2^width) leaves 0, which changes nothing. A double
+// key that is missing or 0.0 gives 0.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/double_words.h"
+#include "engine/rng_method.h"
+#include "engine/word_source.h"
+
+// A key given as a double: reduced modulo 2^64 or 2^32 (keeping its sign), then converted
+// by double_to_u64, so -1.0 gives all ones and a not-a-number 2^63 (at 32 bits, 0).
+inline uint64_t key64_from_double(double x) noexcept {
+    return double_to_u64(std::fmod(x, 0x1p64));
+}
+inline uint32_t key32_from_double(double x) noexcept {
+    return static_cast<uint32_t>(double_to_u64(std::fmod(x, 0x1p32)));
+}
+
+template <WordSource G>
+using KeyWord = std::conditional_t<(G::kWordWidth > 32), uint64_t, uint32_t>;
+
+template <WordSource G, class Argument>
+int32_t word_key(void* state, Argument key) {
+    if (key == 0) return 0;
+    const auto word = static_cast<KeyWord<G>>(key);
+    if (word != 0) G::key(state_of<G>(state), word);
+    return sizeof(Argument) == sizeof(KeyWord<G>) ? 2 : 1;
+}
+
+template <WordSource G>
+int32_t word_key_double(void* state, double key) {
+    if (is_missing_value(key) || key == 0.0) return 0;
+    KeyWord<G> word;
+    if constexpr (G::kWordWidth > 32) {
+        word = key64_from_double(key);
+    } else {
+        word = key32_from_double(key);
+    }
+    if (word != 0) G::key(state_of<G>(state), word);
+    return 1;
+}
+
+template <WordSource G>
+void fill_word_key(RngMethod* record) {
+    record->key_u32 = &word_key<G, uint32_t>;
+    record->key_u64 = &word_key<G, uint64_t>;
+    record->key_double = &word_key_double<G>;
+}

@@ -1,0 +1,65 @@
+// The MT64 method record: the published initialisation, keys and streams that rehash
+// every word, no seek. Byte seeding fills the words and keeps the index.
+#include "methods/mt/mt64.h"
+
+#include "engine/byte_seeding.h"
+#include "engine/generic_seeders.h"
+#include "engine/key_slots.h"
+#include "engine/method_install.h"
+#include "engine/murmur3.h"
+#include "methods/installers.h"
+
+void Mt64::seed(State& s, uint64_t seed) noexcept {
+    s.words[0] = seed;
+    for (int32_t k = 1; k < kWords; ++k) {
+        const uint64_t previous = s.words[k - 1];
+        s.words[k] =
+            6364136223846793005ULL * (previous ^ (previous >> 62)) + static_cast<uint64_t>(k);
+    }
+    s.index = kWords;
+}
+
+// Every word becomes the hash of (its position, the tag, the value), seeded by its old value.
+void Mt64::rehash(State& s, uint64_t tag, uint64_t value) noexcept {
+    for (int32_t k = 0; k < kWords; ++k) {
+        const uint64_t words[3] = {static_cast<uint64_t>(k), tag, value};
+        s.words[k] = murmur3_words64(words, 3, s.words[k]);
+    }
+}
+
+namespace {
+
+constexpr MethodFacts kMt64Facts{
+    .name = "MT64",
+    .description = "64-bit Mersenne Twister",
+    .capability_flags = kRngHasDescription | kRngHasState | kRngSeedsFromBytes | kRngSeedU64 |
+                        kRngKeyU64 | kRngStreamU64 | kRngWords64,
+    .state_size = sizeof Mt64::State::words,
+    .state_bits = 8 * sizeof Mt64::State::words,
+    .full_state_bytes = sizeof(Mt64::State),
+    .largest_seed = ~uint64_t{0},
+    .largest_key = ~uint64_t{0},
+};
+static_assert(kMt64Facts.capability_flags == 0x1157);
+
+// A stream of 0 changes nothing; the result reports the argument's width either way.
+int32_t mt64_stream_u32(void* state, uint32_t stream) {
+    if (stream != 0) Mt64::rehash(state_of<Mt64>(state), Mt64::kStreamTag, stream);
+    return 1;
+}
+
+int32_t mt64_stream_u64(void* state, uint64_t stream) {
+    if (stream != 0) Mt64::rehash(state_of<Mt64>(state), Mt64::kStreamTag, stream);
+    return 2;
+}
+
+}  // namespace
+
+void install_mt64(RngMethod* record) {
+    install_method<Mt64, kMt64Facts>(record);
+    record->seed_bytes = &seed_bytes<kMt64Facts.state_size>;
+    fill_own_seeders<Mt64>(record);
+    fill_word_key<Mt64>(record);
+    record->stream_u32 = &mt64_stream_u32;
+    record->stream_u64 = &mt64_stream_u64;
+}

@@ -1,0 +1,65 @@
+// MT64: the 64-bit Mersenne Twister MT19937-64 (Matsumoto and Nishimura, 2000; reference
+// code of 2004), with its published initialisation and output sequence. Period 2^19937 - 1,
+// equidistributed in 311 dimensions at 64 bits. Known weaknesses: it fails the linear
+// complexity and binary rank tests (its output is linear over GF(2)), a state with few
+// one bits takes many draws to recover, and the all-zero word vector is a fixed point
+// that yields only zeros (only byte seeding with zero bytes can reach it).
+// Keys and streams rehash every state word with MurmurHash3.
+#pragma once
+
+#include <cstdint>
+
+struct Mt64 {
+    static constexpr int32_t kWordWidth = 64;
+    static constexpr int32_t kWords = 312;
+    static constexpr int32_t kMiddle = 156;
+
+    struct State {
+        uint64_t words[kWords];
+        int32_t index;  // the next word to temper; kWords or more: regenerate first
+        uint32_t unwritten;
+    };
+
+    static constexpr uint64_t kKeyTag = 15;
+    static constexpr uint64_t kStreamTag = 255;
+
+    // Fills the words from s with the published initialisation; the next draw regenerates.
+    static void seed(State& s, uint64_t seed) noexcept;
+    // Rehashes every word with the tag and the value; the index is kept.
+    static void rehash(State& s, uint64_t tag, uint64_t value) noexcept;
+    static void key(State& s, uint64_t key) noexcept { rehash(s, kKeyTag, key); }
+
+    // Rewrites all 312 words with the MT19937-64 recurrence and restarts the index.
+    // Written as three loops without wrap-around so that the compiler vectorises them.
+    static void regenerate(State& s) noexcept {
+        constexpr uint64_t kUpper = 0xFFFFFFFF80000000ULL;
+        constexpr uint64_t kLower = 0x7FFFFFFFULL;
+        constexpr uint64_t kMatrix = 0xB5026F5AA96619E9ULL;
+        uint64_t* w = s.words;
+        const auto twist = [](uint64_t current, uint64_t next, uint64_t far) {
+            const uint64_t x = (current & kUpper) | (next & kLower);
+            return far ^ (x >> 1) ^ ((0 - (x & 1)) & kMatrix);
+        };
+        for (int32_t k = 0; k < kWords - kMiddle; ++k) {
+            w[k] = twist(w[k], w[k + 1], w[k + kMiddle]);
+        }
+        for (int32_t k = kWords - kMiddle; k < kWords - 1; ++k) {
+            w[k] = twist(w[k], w[k + 1], w[k + kMiddle - kWords]);
+        }
+        w[kWords - 1] = twist(w[kWords - 1], w[0], w[kMiddle - 1]);
+        s.index = 0;
+    }
+
+    static uint64_t next64(State& s) noexcept {
+        // Compared unsigned, so that an index no seeding wrote cannot reach outside the words.
+        if (static_cast<uint32_t>(s.index) >= static_cast<uint32_t>(kWords)) regenerate(s);
+        uint64_t x = s.words[s.index++];
+        x ^= (x >> 29) & 0x5555555555555555ULL;
+        x ^= (x << 17) & 0x71D67FFFEDA60000ULL;
+        x ^= (x << 37) & 0xFFF7EEE000000000ULL;
+        x ^= x >> 43;
+        return x;
+    }
+};
+
+static_assert(sizeof(Mt64::State) == 2504);

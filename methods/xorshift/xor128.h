@@ -1,0 +1,34 @@
+// XOR128: Vigna's xorshift128+ (2014; shifts 23, 17, 26) with one change of this system's
+// own: the new second word is the output (the sum), not the exclusive-or result, so every
+// sequence departs from the published one after its first output. Two 64-bit words of
+// state. The published generator has period 2^128 - 1; the change makes the step a
+// non-linear map whose cycle structure is not known. Known weaknesses of the published
+// generator: its lowest bits are linear and fail binary rank tests. The all-zero state is
+// a fixed point that yields only zeros (only byte seeding with zero bytes can reach it).
+#pragma once
+
+#include <cstdint>
+
+struct Xor128 {
+    static constexpr int32_t kWordWidth = 64;
+
+    struct State {
+        uint64_t s0;
+        uint64_t s1;
+    };
+
+    // s0 = seed, s1 = fmix64(seed + 1).
+    static void seed(State& s, uint64_t seed) noexcept;
+
+    static uint64_t next64(State& s) noexcept {
+        uint64_t a = s.s0;
+        const uint64_t b = s.s1;
+        s.s0 = b;
+        a ^= a << 23;
+        const uint64_t t = a ^ b ^ (a >> 17) ^ (b >> 26);
+        s.s1 = t + b;
+        return s.s1;
+    }
+};
+
+static_assert(sizeof(Xor128::State) == 16);
