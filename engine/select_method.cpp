@@ -15,14 +15,6 @@
 
 namespace {
 
-// One name that selection accepts and the method it installs. Rows are grouped by their
-// first letter and tried in order; the short aliases pick a family's 64-bit member.
-struct MethodName {
-    std::u16string_view name;
-    RngInstaller install;
-    bool needs_hardware;  // runs only on a processor with the hardware random instruction
-};
-
 constexpr MethodName kMethodNames[] = {
     {u"FRY2X32", &install_fry2x32, false},
     {u"FRY2X64", &install_fry2x64, false},
@@ -139,4 +131,8 @@ uint32_t select_method(const void* name, int32_t length, RngMethod* record, uint
     if (method->needs_hardware && !hw_available())
         return install_default(record, kStatusNoHardware);
     return 0;
+}
+
+std::span<const MethodName> method_names() {
+    return kMethodNames;
 }
