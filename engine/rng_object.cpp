@@ -22,12 +22,13 @@ constexpr uint64_t kCreationWords[2] = {1, 0};
 constexpr uint64_t kEmptyCacheBits = 0xC00921FB54442D18;  // -pi: an empty cached double
 constexpr int32_t kEmptyCacheInt = static_cast<int32_t>(0x80000001u);
 
-// Keyed methods without stream slots take the stream packed below the key: the key's
-// field starts at bit 21 of a 32-bit key and at bit 43 of a 64-bit key.
+// Keyed methods without stream slots take the stream packed below the key: the key
+// starts at bit 21 of a 32-bit key and at bit 43 of a 64-bit key. Keys from 1024 and
+// 1048576 on reach the field's top bit or beyond and are reported.
 constexpr int kPackShift32 = 21;
 constexpr int kPackShift64 = 43;
-constexpr uint64_t kPackedKeyLimit32 = uint64_t{1} << (32 - kPackShift32);
-constexpr uint64_t kPackedKeyLimit64 = uint64_t{1} << (64 - kPackShift64);
+constexpr uint64_t kPackedKeyLimit32 = 1024;
+constexpr uint64_t kPackedKeyLimit64 = 1048576;
 
 constexpr int kSeverityWarning = 3;
 constexpr int kSeverityError = 4;
