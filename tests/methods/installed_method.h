@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine/rng_method.h"
 #include "engine/rng_object.h"
@@ -14,13 +15,13 @@ struct StateArea {
 
     void* get() { return bytes; }
     template <class State>
-    State& as() {
+    const State& as() const {
         static_assert(sizeof(State) <= kRngStateAreaBytes);
-        return *reinterpret_cast<State*>(bytes);
+        return *reinterpret_cast<const State*>(bytes);
     }
     template <class State>
-    const State& as() const {
-        return *reinterpret_cast<const State*>(bytes);
+    State& as() {
+        return const_cast<State&>(std::as_const(*this).as<State>());
     }
     bool operator==(const StateArea& other) const {
         return std::memcmp(bytes, other.bytes, sizeof bytes) == 0;

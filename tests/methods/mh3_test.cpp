@@ -20,7 +20,8 @@ TEST(Mh3, OutputsTheFinalizerChainOfTheSeed) {
             ASSERT_EQ(mh3->next_u64(area.get()), expected) << seed << " output " << n;
         }
     }
-    // A published value of the finalizer, so that the chain is not only checked against itself.
+    // fmix64(1), worked out apart from this code, so that the chain is not only checked
+    // against the engine's own finalizer.
     mh3->seed_u64(area.get(), 1);
     EXPECT_EQ(mh3->next_u64(area.get()), 0xB456BCFC34C2CB2CULL);
 }

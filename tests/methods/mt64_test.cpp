@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -10,18 +10,13 @@
 #include "engine/murmur3.h"
 #include "methods/installers.h"
 #include "methods/mt/mt64.h"
+#include "module/pattern_table.h"
 #include "tests/methods/installed_method.h"
 
 namespace {
 
-constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
-
-double missing_value() {
-    const uint64_t bits = 0xFFFFD10000000000ULL;
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
+const double kMissing = std::bit_cast<double>(kMissingValueBits);
+const double kNotANumber = std::numeric_limits<double>::quiet_NaN();  // not the missing value
 
 class Mt64Test : public ::testing::Test {
   protected:
@@ -66,7 +61,7 @@ TEST_F(Mt64Test, DoubleSeedsTakeWholeNumbersAsGiven) {
 TEST_F(Mt64Test, AutomaticSeedsComeFromTheOverride) {
     mt.host().settings().set(u"yvbug.RNGSEED", 77.0);
     mt->seed_u64(b.get(), 77);
-    for (const double automatic : {0.0, -3.0, missing_value()}) {
+    for (const double automatic : {0.0, -3.0, kMissing}) {
         a = StateArea{};
         mt->seed_double(a.get(), automatic);
         EXPECT_EQ(a, b) << automatic;
@@ -128,7 +123,7 @@ TEST_F(Mt64Test, DoubleKeys) {
         uint64_t applied;  // 0: the state is left unchanged
     };
     const Case cases[] = {
-        {missing_value(), 0, 0},
+        {kMissing, 0, 0},
         {0.0, 0, 0},
         {3.0, 1, 3},
         {3.75, 1, 3},
@@ -139,7 +134,7 @@ TEST_F(Mt64Test, DoubleKeys) {
         {-9223372036854775808.0, 1, 0x8000000000000000ULL},
         {-1.5e19, 1, 0x8000000000000000ULL},
         {std::numeric_limits<double>::infinity(), 1, 0x8000000000000000ULL},
-        {kMissing, 1, 0x8000000000000000ULL},  // a not-a-number that is not the missing value
+        {kNotANumber, 1, 0x8000000000000000ULL},
     };
     for (const Case& c : cases) {
         mt->seed_u64(a.get(), 1);
@@ -148,6 +143,16 @@ TEST_F(Mt64Test, DoubleKeys) {
         if (c.applied != 0) mt->key_u64(b.get(), c.applied);
         EXPECT_EQ(a, b) << c.key;
     }
+}
+
+// The state area may hold another method's bytes where the index lies, for instance after
+// byte seeding, which writes only the words. Any index outside the words regenerates first.
+TEST_F(Mt64Test, AnIndexOutsideTheWordsRegeneratesFirst) {
+    mt->seed_u64(a.get(), 1);
+    b = a;
+    state(a).index = -5;
+    EXPECT_EQ(mt->next_u64(a.get()), mt->next_u64(b.get()));
+    EXPECT_EQ(state(a).index, 1);
 }
 
 }  // namespace

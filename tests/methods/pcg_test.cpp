@@ -1,23 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <pcg_random.hpp>
 
 #include "methods/installers.h"
 #include "methods/pcg/pcg.h"
+#include "module/pattern_table.h"
 #include "tests/methods/installed_method.h"
 
 namespace {
 
-double missing_value() {
-    const uint64_t bits = 0xFFFFD10000000000ULL;
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
+const double kMissing = std::bit_cast<double>(kMissingValueBits);
 
 // Our sequences after seeding with s and keying with k are those of the published engines
 // constructed from (s, k): they set state = bump(s + increment) and output the state before
@@ -70,7 +66,7 @@ Fields fields_of(const RngMethod& record, const StateArea& area) {
     return {s.state, s.increment};
 }
 
-// Which slot is called with what, the result and the fields afterwards.
+// The seed and key slots that a case calls.
 enum class Slot { kSeedU32, kSeedU64, kSeedDouble, kKeyU32, kKeyU64, kKeyDouble };
 
 int32_t call(const RngMethod& record, StateArea& area, Slot slot, uint64_t integer, double value) {
@@ -153,7 +149,7 @@ TEST(PcgKeying, ResultsAndTheKeyApplied) {
         {"PCG64I u64 0", &install_pcg64i, Slot::kKeyU64, 0, 0, 0, 0},
         {"PCG64I u32 3", &install_pcg64i, Slot::kKeyU32, 3, 0, 1, 3},
         {"PCG64I u64 3", &install_pcg64i, Slot::kKeyU64, 3, 0, 2, 3},
-        {"PCG64I double missing", &install_pcg64i, Slot::kKeyDouble, 0, missing_value(), 0, 0},
+        {"PCG64I double missing", &install_pcg64i, Slot::kKeyDouble, 0, kMissing, 0, 0},
         {"PCG64I double 0", &install_pcg64i, Slot::kKeyDouble, 0, 0.0, 0, 0},
         {"PCG64I double 3.9", &install_pcg64i, Slot::kKeyDouble, 0, 3.9, 1, 3},
         {"PCG64I double -1", &install_pcg64i, Slot::kKeyDouble, 0, -1.0, 1, ~0ULL},
@@ -170,7 +166,7 @@ TEST(PcgKeying, ResultsAndTheKeyApplied) {
         {"PCG32I u64 3", &install_pcg32i, Slot::kKeyU64, 3, 0, 1, 3},
         {"PCG32I u64 2^32", &install_pcg32i, Slot::kKeyU64, 1ULL << 32, 0, 1, 0},
         {"PCG32I u64 2^32+3", &install_pcg32i, Slot::kKeyU64, (1ULL << 32) + 3, 0, 1, 3},
-        {"PCG32I double missing", &install_pcg32i, Slot::kKeyDouble, 0, missing_value(), 0, 0},
+        {"PCG32I double missing", &install_pcg32i, Slot::kKeyDouble, 0, kMissing, 0, 0},
         {"PCG32I double 0", &install_pcg32i, Slot::kKeyDouble, 0, 0.0, 0, 0},
         {"PCG32I double 3.9", &install_pcg32i, Slot::kKeyDouble, 0, 3.9, 1, 3},
         {"PCG32I double -1", &install_pcg32i, Slot::kKeyDouble, 0, -1.0, 1, 0xFFFFFFFF},

@@ -98,6 +98,19 @@ TEST(XorshiftStar, ByteSeedingKeepsTheIndex) {
     EXPECT_EQ(state.index, 3);
 }
 
+// The state area may hold another method's bytes where the index lies, for instance after
+// byte seeding, which writes only the words. The index is taken modulo the word count.
+TEST(XorshiftStar, AnIndexOutsideTheWordsIsTakenModuloTheWordCount) {
+    InstalledMethod xor1024(&install_xor1024);
+    StateArea a, b;
+    xor1024->seed_u64(a.get(), 1);
+    b = a;
+    a.as<Xor1024::State>().index = -5;
+    b.as<Xor1024::State>().index = 11;
+    EXPECT_EQ(xor1024->next_u64(a.get()), xor1024->next_u64(b.get()));
+    EXPECT_EQ(a, b);
+}
+
 class Xor1024Dump : public ::testing::Test {
   protected:
     InstalledMethod xor1024{&install_xor1024};
