@@ -1,0 +1,41 @@
+// A stand-in host attached in process, letting every engine message through so that
+// tests see notes and warnings as well as errors, and small readers of what it recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/stand_in_host.h"
+#include "module/func_env.h"
+
+class RoadTest : public ::testing::Test {
+  protected:
+    RoadTest() {
+        host_.settings().set(u"OSENV.QEL_RNG_MESSAGES", std::u16string(u"ALL"));
+        host_.attach_in_process();
+    }
+
+    // The engine messages with this number, in the order they came.
+    std::vector<stand_in::LogEntry> messages(uint32_t number) {
+        std::vector<stand_in::LogEntry> out;
+        for (const stand_in::LogEntry& e : host_.log().messages())
+            if (e.number == number) out.push_back(e);
+        return out;
+    }
+
+    // The names of the numbered services called since the first `from` calls.
+    std::vector<std::string> call_names_since(size_t from) {
+        std::vector<std::string> out;
+        for (size_t i = from; i < host_.calls().size(); ++i) out.push_back(host_.calls()[i].name);
+        return out;
+    }
+
+    FuncEnv* session_env() {
+        return static_cast<FuncEnv*>(host_.session()->slots[kSessionSlotFuncEnv]);
+    }
+
+    stand_in::Host host_;
+};
