@@ -4,9 +4,9 @@
 // increment is the key: each gives its own full-period sequence (period 2^W). The output
 // is taken from the state after the step, and seeding sets the state to seed + increment
 // directly; together these reproduce the published engines constructed from (seed, key).
-// Known weaknesses: the output is a bijection of the state, so a full period never repeats
-// a word and is invertible; sequences with increments that differ only in a few bits are
-// correlated; at 32 bits the period is short for serious work.
+// Known weaknesses: the output function is invertible, so one output reveals the whole
+// state, and over a full period every word appears exactly once; sequences whose
+// increments differ in a few bits only are correlated; at 32 bits the period is short.
 #pragma once
 
 #include <cstdint>

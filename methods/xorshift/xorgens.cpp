@@ -18,13 +18,14 @@ uint64_t scramble(uint64_t v) noexcept {
     return v;
 }
 
+constexpr int32_t kScrambleRounds = 64;  // one per bit, so that close seeds part ways
 constexpr int32_t kDiscardedSteps = 4 * Xorgens::kWords;
 
 }  // namespace
 
 void Xorgens::seed(State& s, uint64_t seed) noexcept {
     uint64_t v = seed;
-    for (int32_t k = 0; k < 64; ++k) v = scramble(v);
+    for (int32_t k = 0; k < kScrambleRounds; ++k) v = scramble(v);
     uint64_t w = v;
     for (int32_t k = 0; k < kWords; ++k) {
         v = scramble(v);

@@ -2,8 +2,8 @@
 // words of state, lag s = 53 and shifts 33, 26, 27, 29, its output combined with a Weyl
 // sequence (0x61C8864680B583EB, output shift 27). Period (2^4096 - 1) * 2^64. Known
 // weaknesses: the xorshift part is linear over GF(2) (the Weyl term hides it from the
-// linear complexity tests), and seeding costs 256 discarded steps. It keeps no byte-string
-// seeding: its state holds more than the words.
+// linear complexity tests), and seeding costs 256 discarded steps. It takes no byte
+// strings.
 #pragma once
 
 #include <cstdint>
