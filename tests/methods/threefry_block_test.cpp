@@ -88,8 +88,15 @@ std::vector<KnownAnswer> read_known_answers() {
 template <class Width>
 class ThreefryBlockTest : public ::testing::Test {};
 
+struct WidthName {
+    template <class Width>
+    static std::string GetName(int) {
+        return std::string(Width::name);
+    }
+};
+
 using Widths = ::testing::Types<Threefry2x64, Threefry2x32, Threefry4x64>;
-TYPED_TEST_SUITE(ThreefryBlockTest, Widths);
+TYPED_TEST_SUITE(ThreefryBlockTest, Widths, WidthName);
 
 TYPED_TEST(ThreefryBlockTest, ReproducesPublishedVectors) {
     using Word = typename TypeParam::Word;

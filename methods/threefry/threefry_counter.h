@@ -1,0 +1,80 @@
+// The counter-mode word source shared by the Threefry methods: an N-word counter under an
+// N-word key, one block of N output words per counter value, delivered word 0 first.
+// The block is computed lazily, when the first of its words is drawn, except after a seek
+// into the middle of a block. The counter is one N-word number, word 0 least significant,
+// and wraps after its last value.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/murmur3.h"
+#include "methods/threefry/threefry_block.h"
+
+template <class W, size_t N>
+struct ThreefryCounter {
+    using Word = W;
+    static constexpr int32_t kWordWidth = 8 * sizeof(Word);
+
+    // `index` is the position of the next word within `block`. When it is 0, `block` is
+    // stale and `counter` names the block the next draw computes; otherwise `block` is the
+    // block of `counter`.
+    struct State {
+        ThreefryWords<Word, N> counter;
+        ThreefryWords<Word, N> key;
+        ThreefryWords<Word, N> block;
+        Word index;
+    };
+
+    // The MurmurHash3 finalizer of the word width, which spreads seeds, keys and streams.
+    static Word hash(Word w) noexcept {
+        if constexpr (kWordWidth == 64) {
+            return fmix64(w);
+        } else {
+            return fmix32(w);
+        }
+    }
+
+    // Key word 0 is the seed, word i the hash of seed + i; the counter starts at 1, so the
+    // sequence after seeding is the one that seek(N) starts.
+    static void seed(State& s, Word seed) noexcept {
+        s.key[0] = seed;
+        for (size_t i = 1; i < N; ++i) s.key[i] = hash(static_cast<Word>(seed + i));
+        s.counter = {1};
+        s.block = {};
+        s.index = 0;
+    }
+
+    // The user key perturbs key word 1; the same key applied twice cancels. Words already
+    // in the block are delivered as they were computed.
+    static void key(State& s, Word key) noexcept { s.key[1] ^= hash(key); }
+
+    static uint64_t next64(State& s) noexcept requires(kWordWidth == 64) { return next(s); }
+
+    static uint32_t next32(State& s) noexcept requires(kWordWidth == 32) { return next(s); }
+
+    static Word next(State& s) noexcept {
+        // An index beyond the block (a state area no seeding wrote) counts as 0, so no
+        // draw reads outside the block.
+        if (static_cast<Word>(s.index - 1) >= N - 1) {
+            s.block = threefry_block<Word, N>(s.counter, s.key);
+            s.index = 0;
+        }
+        const Word w = s.block[s.index];
+        if (++s.index == N) {
+            s.index = 0;
+            for (Word& c : s.counter) {
+                if (++c != 0) break;
+            }
+        }
+        return w;
+    }
+
+    // Positions count output words from counter word 0 = 0; the upper counter words keep
+    // their values.
+    static void seek(State& s, Word position) noexcept {
+        s.counter[0] = position / N;
+        s.index = position % N;
+        if (s.index != 0) s.block = threefry_block<Word, N>(s.counter, s.key);
+    }
+};
