@@ -1,0 +1,87 @@
+#include "cli/help_text.h"
+
+#include "cli/draw_slots.h"
+
+namespace qelrng_cli {
+
+namespace {
+
+constexpr const char* kGeneratorOptions =
+    "Generator options (draw and dump):\n"
+    "  --method NAME        the method to select; its name or an alias (see qelrng methods)\n"
+    "  --seed N             integer seed; 0 asks for an automatic seed\n"
+    "  --seed-double X      seed given as a double\n"
+    "  --key K              key; 0 means none\n"
+    "  --key-double X       key given as a double (checked against the method's range)\n"
+    "  --stream S           stream number\n"
+    "  --option-text TEXT   the host's option text, such as \"RNGSEED=42\"\n"
+    "  --set KEY=TEXT       a text setting, such as OSENV.QEL_RNG_METHOD=MT64\n"
+    "  --set-int KEY=N      an integer setting\n"
+    "  --set-double KEY=X   a double setting, such as yvbug.RNGSEED=42\n"
+    "  --messages LEVEL     shorthand for --set OSENV.QEL_RNG_MESSAGES=LEVEL\n"
+    "                       (ALL, INFO, NOTE, WARNING, ERROR or NONE)\n"
+    "  --seed-bytes HEX     seed the state from bytes given as pairs of hex digits\n"
+    "  --bytes-mode M       byte seeding mode: 1 exact, 2 repeat (default 0)\n"
+    "  --seek P             position of a counter-based method\n"
+    "\n"
+    "The session starts with the option text and settings; then, if any of --method,\n"
+    "--seed, --seed-double, --key, --key-double or --stream is given, those fields of the\n"
+    "generator object are set and it is initialised again; then come byte seeding and the\n"
+    "position. Integers are decimal or 0x hexadecimal; doubles take any form strtod reads,\n"
+    "or \"missing\" for the host's missing value.\n";
+
+}  // namespace
+
+std::string tool_help() {
+    return "qelrng: try a generator method, feed a statistical battery, or see a state.\n"
+           "\n"
+           "Usage:\n"
+           "  qelrng draw [generator options] [--slot SLOT] [--count N] [--format dec|hex|raw]\n"
+           "  qelrng dump [generator options] [--view 32|64] [--count C]\n"
+           "  qelrng methods [--format table|tsv|json]\n"
+           "  qelrng COMMAND --help\n"
+           "\n"
+           "Engine messages go to standard error. A command line that cannot be run is\n"
+           "named on standard error with exit status 2.\n";
+}
+
+std::string draw_help() {
+    std::string text =
+        "Usage: qelrng draw [generator options] [--slot SLOT] [--count N] [--format F]\n"
+        "\n"
+        "Draws N numbers (default 10) from a slot of the method record, one a line.\n"
+        "  --slot SLOT     the slot to draw from (default standard, the object's own uniform)\n"
+        "  --count N       how many; 0 with --format raw runs until the reader closes the pipe\n"
+        "  --format F      dec (default): integers in decimal, doubles as %.17g\n"
+        "                  hex: 0x and 8 or 16 digits; doubles as their 16-digit bit pattern\n"
+        "                  raw: little-endian binary, 4 or 8 bytes a number\n"
+        "\n";
+    text += kGeneratorOptions;
+    text += "\nSlots:";
+    for (const DrawSlot& slot : draw_slots()) {
+        text += ' ';
+        text += slot.name;
+    }
+    text += '\n';
+    return text;
+}
+
+std::string dump_help() {
+    return std::string(
+               "Usage: qelrng dump [generator options] [--view 32|64] [--count C]\n"
+               "\n"
+               "Prints the first C words (default 10) of the method's state after the set-up,\n"
+               "as 32-bit or 64-bit words (default 64), through the method's dump slot.\n"
+               "\n") +
+           kGeneratorOptions;
+}
+
+std::string methods_help() {
+    return "Usage: qelrng methods [--format table|tsv|json]\n"
+           "\n"
+           "Lists every method: its name, the names that select it, its description, word\n"
+           "width, what it takes (seed, key, stream, seek, bytes), its largest seed and key\n"
+           "and the size of its state in bytes. tsv and json are for programs.\n";
+}
+
+}  // namespace qelrng_cli

@@ -1,0 +1,65 @@
+#include "cli/method_catalogue.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/select_method.h"
+
+namespace qelrng_cli {
+
+namespace {
+
+struct Capability {
+    uint32_t flags;
+    const char* word;
+};
+constexpr std::array kCapabilities = {
+    Capability{kRngSeedU32 | kRngSeedU64, "seed"},
+    Capability{kRngKeyU32 | kRngKeyU64, "key"},
+    Capability{kRngStreamU32 | kRngStreamU64, "stream"},
+    Capability{kRngSeekU32 | kRngSeekU64, "seek"},
+    Capability{kRngSeedsFromBytes, "bytes"},
+};
+
+// Method names are ASCII.
+std::string narrow(std::u16string_view text) {
+    return std::string(text.begin(), text.end());
+}
+
+MethodSummary summarise(RngInstaller install) {
+    RngMethod record{};
+    install(&record);
+    MethodSummary summary{record.name,
+                          {},
+                          record.description,
+                          record.word_width,
+                          {},
+                          record.largest_seed,
+                          record.largest_key,
+                          record.describe != nullptr ? record.describe() : 0};
+    for (const Capability& capability : kCapabilities) {
+        if ((record.capability_flags & capability.flags) != 0) {
+            summary.takes.push_back(capability.word);
+        }
+    }
+    return summary;
+}
+
+}  // namespace
+
+std::vector<MethodSummary> summarise_methods() {
+    std::vector<RngInstaller> installers;
+    std::vector<MethodSummary> summaries;
+    for (const MethodName& entry : method_names()) {
+        const size_t index = static_cast<size_t>(
+            std::find(installers.begin(), installers.end(), entry.install) - installers.begin());
+        if (index == installers.size()) {
+            installers.push_back(entry.install);
+            summaries.push_back(summarise(entry.install));
+        }
+        summaries[index].selected_by.push_back(narrow(entry.name));
+    }
+    return summaries;
+}
+
+}  // namespace qelrng_cli

@@ -1,0 +1,268 @@
+#include "cli/parse_args.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/help_text.h"
+#include "cli/number_text.h"
+#include "cli/utf8_text.h"
+
+namespace qelrng_cli {
+
+namespace {
+
+// A value read from an option's text, or what is wrong with the text.
+template <class T>
+using Parsed = std::variant<T, std::string>;
+// What is wrong with an option's value, or nothing.
+using OptionError = std::optional<std::string>;
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+template <class T>
+Parsed<T> number(const NumberRead<T>& read, std::string_view text, std::string_view what,
+                 const std::string& range) {
+    if (read.value) return *read.value;
+    if (read.problem == NumberProblem::out_of_range) {
+        return quoted(text) + " is out of range (" + range + ")";
+    }
+    return quoted(text) + " is not " + std::string(what);
+}
+
+Parsed<uint64_t> whole(std::string_view text, uint64_t largest = UINT64_MAX) {
+    return number(read_unsigned(text, largest), text, "a whole number",
+                  "0 to " + std::to_string(largest));
+}
+
+Parsed<int64_t> signed_whole(std::string_view text) {
+    return number(read_signed(text), text, "a whole number",
+                  std::to_string(INT64_MIN) + " to " + std::to_string(INT64_MAX));
+}
+
+Parsed<double> real(std::string_view text) {
+    return number(read_double(text), text, "a number", "beyond the range of a double");
+}
+
+Parsed<std::u16string> wide(std::string_view text) {
+    std::optional<std::u16string> converted = utf8_to_utf16(text);
+    if (!converted) return quoted(text) + " is not UTF-8 text";
+    return std::move(*converted);
+}
+
+Parsed<std::vector<uint8_t>> hex_bytes(std::string_view text) {
+    std::optional<std::vector<uint8_t>> bytes = read_hex_bytes(text);
+    if (!bytes) return quoted(text) + " is not pairs of hexadecimal digits";
+    if (bytes->size() > INT32_MAX) return quoted(text) + " is too long";
+    return std::move(*bytes);
+}
+
+// Stores a value read from an option. The reader has checked its range, so a narrower
+// destination (a 32-bit count, the byte seeding mode's bit set) takes it as it is.
+template <class T, class Destination>
+OptionError assign(Parsed<T> parsed, Destination& destination) {
+    if (auto* problem = std::get_if<std::string>(&parsed)) return std::move(*problem);
+    destination = static_cast<Destination>(std::move(std::get<T>(parsed)));
+    return std::nullopt;
+}
+
+// One of a fixed set of words, each standing for a value.
+template <class T>
+struct Choice {
+    std::string_view word;
+    T value;
+};
+
+template <class T, size_t N>
+OptionError choose(std::string_view text, const Choice<T> (&choices)[N], T& destination) {
+    std::string words;
+    for (size_t i = 0; i < N; ++i) {
+        if (choices[i].word == text) {
+            destination = choices[i].value;
+            return std::nullopt;
+        }
+        words += i == 0 ? "" : i + 1 == N ? " or " : ", ";
+        words += choices[i].word;
+    }
+    return quoted(text) + " is not " + words;
+}
+
+constexpr Choice<DrawFormat> kDrawFormats[] = {
+    {"dec", DrawFormat::dec}, {"hex", DrawFormat::hex}, {"raw", DrawFormat::raw}};
+constexpr Choice<int> kDumpViews[] = {{"32", 32}, {"64", 64}};
+constexpr Choice<MethodsFormat> kMethodsFormats[] = {
+    {"table", MethodsFormat::table}, {"tsv", MethodsFormat::tsv}, {"json", MethodsFormat::json}};
+
+template <class T>
+OptionError add_setting(std::u16string key, Parsed<T> value, GeneratorSetup& setup) {
+    stand_in::SettingValue stored;
+    OptionError problem = assign(std::move(value), stored);
+    if (!problem) setup.settings.push_back({std::move(key), std::move(stored)});
+    return problem;
+}
+
+// KEY=VALUE, the value read by `read` into the store's type for the setting.
+template <class T>
+OptionError add_setting(std::string_view text, GeneratorSetup& setup,
+                        Parsed<T> (*read)(std::string_view)) {
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos || equals == 0) return quoted(text) + " is not KEY=VALUE";
+    Parsed<std::u16string> key = wide(text.substr(0, equals));
+    if (auto* problem = std::get_if<std::string>(&key)) return std::move(*problem);
+    return add_setting(std::move(std::get<std::u16string>(key)), read(text.substr(equals + 1)),
+                       setup);
+}
+
+// One option of a command: its name without the leading "--" and what it does with its
+// value to the request being built.
+template <class R>
+struct Option {
+    std::string_view name;
+    OptionError (*apply)(std::string_view value, R& request);
+};
+
+template <class R>
+constexpr std::array kGeneratorOptions = {
+    Option<R>{"method",
+              [](std::string_view v, R& r) -> OptionError {
+                  r.setup.method = std::string(v);
+                  return std::nullopt;
+              }},
+    Option<R>{"seed", [](std::string_view v, R& r) { return assign(whole(v), r.setup.seed); }},
+    Option<R>{"seed-double",
+              [](std::string_view v, R& r) { return assign(real(v), r.setup.seed_as_double); }},
+    Option<R>{"key", [](std::string_view v, R& r) { return assign(whole(v), r.setup.key); }},
+    Option<R>{"key-double",
+              [](std::string_view v, R& r) { return assign(real(v), r.setup.key_as_double); }},
+    Option<R>{"stream", [](std::string_view v, R& r) { return assign(whole(v), r.setup.stream); }},
+    Option<R>{"option-text",
+              [](std::string_view v, R& r) -> OptionError {
+                  r.setup.option_text = std::string(v);
+                  return std::nullopt;
+              }},
+    Option<R>{"set", [](std::string_view v, R& r) { return add_setting(v, r.setup, wide); }},
+    Option<R>{"set-int",
+              [](std::string_view v, R& r) { return add_setting(v, r.setup, signed_whole); }},
+    Option<R>{"set-double", [](std::string_view v, R& r) { return add_setting(v, r.setup, real); }},
+    Option<R>{"messages",
+              [](std::string_view v, R& r) {
+                  return add_setting(u"OSENV.QEL_RNG_MESSAGES", wide(v), r.setup);
+              }},
+    Option<R>{"seed-bytes",
+              [](std::string_view v, R& r) { return assign(hex_bytes(v), r.setup.seed_bytes); }},
+    Option<R>{"bytes-mode", [](std::string_view v,
+                               R& r) { return assign(whole(v, UINT32_MAX), r.setup.bytes_mode); }},
+    Option<R>{"seek", [](std::string_view v, R& r) { return assign(whole(v), r.setup.seek); }},
+};
+
+constexpr std::array kDrawOptions = {
+    Option<DrawRequest>{"slot",
+                        [](std::string_view v, DrawRequest& r) -> OptionError {
+                            r.slot = find_draw_slot(v);
+                            if (r.slot == nullptr) {
+                                return "unknown slot " + quoted(v) +
+                                       " ('qelrng draw --help' lists the slots)";
+                            }
+                            return std::nullopt;
+                        }},
+    Option<DrawRequest>{
+        "count", [](std::string_view v, DrawRequest& r) { return assign(whole(v), r.count); }},
+    Option<DrawRequest>{"format", [](std::string_view v,
+                                     DrawRequest& r) { return choose(v, kDrawFormats, r.format); }},
+};
+
+constexpr std::array kDumpOptions = {
+    Option<DumpRequest>{
+        "view", [](std::string_view v, DumpRequest& r) { return choose(v, kDumpViews, r.view); }},
+    Option<DumpRequest>{
+        "count",
+        [](std::string_view v, DumpRequest& r) { return assign(whole(v, INT32_MAX), r.count); }},
+};
+
+constexpr std::array kMethodsOptions = {
+    Option<MethodsRequest>{
+        "format",
+        [](std::string_view v, MethodsRequest& r) { return choose(v, kMethodsFormats, r.format); }},
+};
+
+template <class R>
+const Option<R>* find_option(std::string_view name, std::span<const Option<R>> options) {
+    for (const Option<R>& option : options) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+// Reads a command's arguments into `request`. Options are "--name value" or
+// "--name=value"; a later option of the same name replaces an earlier one, except the
+// settings, which all apply in order. "--help" anywhere asks for the command's help.
+template <class R, class... OptionLists>
+ParseResult parse_command(std::string_view command, std::span<const char* const> args, R request,
+                          std::string (*help)(), const OptionLists&... lists) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help") return Request{HelpRequest{help()}};
+        if (!arg.starts_with("--")) {
+            return UsageError{"unexpected argument " + quoted(arg) + " for " +
+                              std::string(command)};
+        }
+        const size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
+        const Option<R>* option = nullptr;
+        ((option = option ? option : find_option<R>(name, lists)), ...);
+        if (option == nullptr) {
+            return UsageError{"unknown option " + quoted(arg.substr(0, equals)) + " for " +
+                              std::string(command)};
+        }
+        std::string_view value;
+        if (equals != arg.npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return UsageError{"--" + std::string(name) + " needs a value"};
+        }
+        if (OptionError problem = option->apply(value, request)) {
+            return UsageError{"--" + std::string(name) + ": " + *problem};
+        }
+    }
+    if constexpr (requires { request.setup; }) {
+        if (request.setup.bytes_mode != 0 && !request.setup.seed_bytes) {
+            return UsageError{"--bytes-mode needs --seed-bytes"};
+        }
+    }
+    return Request{std::move(request)};
+}
+
+}  // namespace
+
+ParseResult parse_args(int argc, const char* const* argv) {
+    const std::span<const char* const> args(argv + 1, argc > 1 ? argc - 1 : 0);
+    if (args.empty()) return UsageError{"no command given ('qelrng --help' lists them)"};
+    const std::string_view command = args[0];
+    const std::span<const char* const> rest = args.subspan(1);
+    if (command == "--help") return Request{HelpRequest{tool_help()}};
+    if (command == "draw") {
+        DrawRequest draw;
+        draw.slot = find_draw_slot("standard");
+        return parse_command(command, rest, std::move(draw), draw_help,
+                             std::span<const Option<DrawRequest>>(kGeneratorOptions<DrawRequest>),
+                             std::span<const Option<DrawRequest>>(kDrawOptions));
+    }
+    if (command == "dump") {
+        return parse_command(command, rest, DumpRequest{}, dump_help,
+                             std::span<const Option<DumpRequest>>(kGeneratorOptions<DumpRequest>),
+                             std::span<const Option<DumpRequest>>(kDumpOptions));
+    }
+    if (command == "methods") {
+        return parse_command(command, rest, MethodsRequest{}, methods_help,
+                             std::span<const Option<MethodsRequest>>(kMethodsOptions));
+    }
+    return UsageError{"unknown command " + quoted(command) + " (the commands are draw, dump and " +
+                      "methods)"};
+}
+
+}  // namespace qelrng_cli

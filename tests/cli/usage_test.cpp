@@ -1,0 +1,104 @@
+// Command lines the tool cannot run, and --help. A bad command line is named in one line
+// on standard error, exits 2 and writes nothing to standard output.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_process.h"
+
+namespace qelrng_test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* names;  // what the one line must say
+};
+
+TEST(Usage, BadCommandLinesAreNamedAndExitTwo) {
+    const BadCase cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"draw", "--frob", "1"}, "unknown option '--frob' for draw"},
+        {{"draw", "--view", "32"}, "unknown option '--view' for draw"},
+        {{"dump", "--format", "hex"}, "unknown option '--format' for dump"},
+        {{"draw", "stray"}, "unexpected argument 'stray'"},
+        {{"draw", "--seed"}, "--seed needs a value"},
+        // Method names: an unknown one is the engine's own result (see the draw tests).
+        {{"draw", "--slot", "uniform_nothing"}, "unknown slot 'uniform_nothing'"},
+        {{"draw", "--slot", "seed_u32"}, "unknown slot 'seed_u32'"},
+        {{"draw", "--method", "MT64", "--slot", "uniform32_open_mid"},
+         "the method MT64 leaves the slot uniform32_open_mid empty"},
+        {{"draw", "--method", "MTHYBRID", "--slot", "uniform53_open_odd"},
+         "the method MTHYBRID leaves the slot uniform53_open_odd empty"},
+        {{"draw", "--method", "MT64", "--seek", "5"}, "the method MT64 has no seek slot"},
+        {{"draw", "--method", "FRY2X32", "--seek", "0x100000000"},
+         "4294967296 is out of range for the method FRY2X32"},
+        {{"draw", "--seed", "12x"}, "--seed: '12x' is not a whole number"},
+        {{"draw", "--seed", "-1"}, "--seed: '-1' is not a whole number"},
+        {{"draw", "--seed", "0x"}, "--seed: '0x' is not a whole number"},
+        {{"draw", "--seed", " 5"}, "--seed: ' 5' is not a whole number"},
+        {{"draw", "--seed", "18446744073709551616"},
+         "--seed: '18446744073709551616' is out of range"},
+        {{"draw", "--key=0x10000000000000000"}, "--key: '0x10000000000000000' is out of range"},
+        {{"draw", "--stream", ""}, "--stream: '' is not a whole number"},
+        {{"draw", "--seed-double", "1e999"}, "--seed-double: '1e999' is out of range"},
+        {{"draw", "--key-double", "4.2abc"}, "--key-double: '4.2abc' is not a number"},
+        {{"draw", "--seed-bytes", "abc"}, "--seed-bytes: 'abc' is not pairs of hexadecimal digits"},
+        {{"draw", "--seed-bytes", "0g"}, "--seed-bytes: '0g' is not pairs of hexadecimal digits"},
+        {{"draw", "--method", "XORGENS", "--seed-bytes", "01"},
+         "the method XORGENS does not take byte strings"},
+        {{"draw", "--bytes-mode", "1"}, "--bytes-mode needs --seed-bytes"},
+        {{"draw", "--count", "ten"}, "--count: 'ten' is not a whole number"},
+        {{"draw", "--format", "bin"}, "--format: 'bin' is not dec, hex or raw"},
+        {{"dump", "--view", "16"}, "--view: '16' is not 32 or 64"},
+        {{"dump", "--count", "2147483648"}, "--count: '2147483648' is out of range"},
+        {{"draw", "--set", "NOEQUALS"}, "--set: 'NOEQUALS' is not KEY=VALUE"},
+        {{"draw", "--set", "=5"}, "--set: '=5' is not KEY=VALUE"},
+        {{"draw", "--set", "KEY=\xff"}, "--set: '\xff' is not UTF-8 text"},
+        {{"draw", "--set-int", "KEY=1.5"}, "--set-int: '1.5' is not a whole number"},
+        {{"draw", "--set-double", "KEY=x"}, "--set-double: 'x' is not a number"},
+        {{"methods", "--format", "xml"}, "--format: 'xml' is not table, tsv or json"},
+    };
+    for (const BadCase& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args) line += arg + " ";
+        SCOPED_TRACE(line);
+        const CliResult r = run_cli(c.args);
+        EXPECT_EQ(r.exit_status, 2);
+        EXPECT_THAT(r.out, IsEmpty());
+        ASSERT_EQ(lines_of(r.err).size(), 1u) << r.err;
+        EXPECT_THAT(r.err, StartsWith("qelrng: "));
+        EXPECT_THAT(r.err, HasSubstr(c.names));
+    }
+}
+
+TEST(Usage, HelpIsPrintedForTheToolAndEachCommand) {
+    const struct {
+        std::vector<std::string> args;
+        const char* begins;
+    } cases[] = {
+        {{"--help"}, "qelrng: try a generator method"},
+        {{"draw", "--help"}, "Usage: qelrng draw"},
+        {{"dump", "--seed", "1", "--help"}, "Usage: qelrng dump"},
+        {{"methods", "--help"}, "Usage: qelrng methods"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begins);
+        const CliResult r = run_cli(c.args);
+        EXPECT_EQ(r.exit_status, 0);
+        EXPECT_THAT(r.out, StartsWith(c.begins));
+        EXPECT_THAT(r.err, IsEmpty());
+    }
+    // The draw help lists every slot it accepts.
+    EXPECT_THAT(run_cli({"draw", "--help"}).out,
+                HasSubstr("standard next_u32 next_u64 uniform_default"));
+}
+
+}  // namespace
+}  // namespace qelrng_test
