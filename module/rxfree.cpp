@@ -1,8 +1,7 @@
-// RXFREE releases a compiled text pattern that a pattern routine of the session
-// left in the session's pattern table: the compiled pattern's release handle
-// goes to the host, the entry's buffers, parts and nodes go back to the session
-// allocator, the entry is cleared for reuse and the caller's variable becomes
-// the missing value.
+// RXFREE releases a compiled text pattern that a pattern routine of the session left in
+// the session's pattern table: the compiled pattern's release handle goes to the host,
+// the entry's buffers, parts and nodes go back to the session allocator, the entry is
+// cleared for reuse and the caller's variable becomes the missing value.
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -17,15 +16,14 @@ namespace {
 constexpr char kNoMatchRoutine[] = "RXMATCH";
 constexpr double kLargestIdentifier = 2147483647.0;
 
-// The session's pattern table, creating the environment and the table when
-// absent; null (after telling the host) when either cannot be made.
+// The session's pattern table, creating the environment and the table when absent; null
+// (after telling the host) when either cannot be made.
 PatternTable* session_patterns(HostSession* session) {
     auto* env = static_cast<FuncEnv*>(session->slots[kSessionSlotFuncEnv]);
     if (env == nullptr) {
         const uint32_t status = create_session_env(session);
         env = static_cast<FuncEnv*>(session->slots[kSessionSlotFuncEnv]);
-        // A partly built environment stays registered; its shortage is reported all
-        // the same.
+        // A partly built environment stays registered; its shortage is reported all the same.
         if (env == nullptr || status == kStatusOutOfMemory) host_out_of_memory();
         if (env == nullptr) return nullptr;
     }

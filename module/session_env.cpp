@@ -19,7 +19,8 @@ constexpr size_t kSessionTextLength = sizeof FuncEnv{}.session_text;
 constexpr size_t kCharTableSize = 256;
 constexpr std::string_view kSpecialChars = " .<(+&!$*);^-/,%|";
 
-// The option text as the host hands it over, with room for its terminator.
+// The room offered to the host for its option text; the buffer holds one more character
+// for the terminator.
 constexpr int64_t kOptionTextCapacity = 1024;
 constexpr uint8_t kClassBlank = 0x08;
 constexpr uint8_t kClassLetterOrDigit = 0x07;
@@ -57,7 +58,7 @@ class OptionScan {
   private:
     uint8_t fold(char ch) const { return fold_[static_cast<uint8_t>(ch)]; }
     bool is_blank(char ch) const { return (class_[static_cast<uint8_t>(ch)] & kClassBlank) != 0; }
-    bool ends_name(char ch) const {
+    bool continues_word(char ch) const {
         return ch == '_' || (class_[static_cast<uint8_t>(ch)] & kClassLetterOrDigit) != 0;
     }
 
@@ -73,7 +74,7 @@ class OptionScan {
             ++p;
             whole = true;
         }
-        return whole && !ends_name(*p);
+        return whole && !continues_word(*p);
     }
 
     const uint8_t* fold_;

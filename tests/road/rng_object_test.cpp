@@ -10,7 +10,6 @@
 
 #include "engine/rng_object.h"
 #include "engine/seed_sources.h"
-#include "host/machine.h"
 #include "road_fixture.h"
 #include "settings/message_ids.h"
 
@@ -19,13 +18,7 @@ namespace {
 using stand_in::FormatArg;
 using Args = std::vector<FormatArg>;
 
-constexpr char16_t kMethodSetting[] = u"OSENV.QEL_RNG_METHOD";
 constexpr char16_t kSeedOverride[] = u"yvbug.RNGSEED";
-
-bool machine_has_rdrand() {
-    return (stand_in::processor_record(false).words[stand_in::kFeatureWordIndex] &
-            stand_in::kFeatureRdrand) != 0;
-}
 
 // What a method's seed, stream and key slots were handed, in order.
 struct SlotCall {
@@ -65,7 +58,7 @@ class RngObjectTest : public RoadTest {
   protected:
     // An object created as the environment creates one, with the method the setting names.
     RngObject* create(const char16_t* method, uint64_t seed = 0, uint64_t key = 0) {
-        if (method != nullptr) host_.settings().set(kMethodSetting, std::u16string(method));
+        if (method != nullptr) set_method_setting(method);
         RngObject* object = rng_create(seed, key);
         EXPECT_NE(object, nullptr);
         return object;
@@ -355,16 +348,36 @@ TEST_F(RngObjectTest, NewMethodNameReselectsAndIsAnnouncedOnce) {
     EXPECT_EQ(announcements(), 1u);
 }
 
-TEST_F(RngObjectTest, AnnouncementNamesTheKeyWhenThereIsOne) {
-    RngObject* object = create(nullptr);
-    object->requested_name = "mt64";
-    object->flags &= ~kRngNameIsWide;
-    object->key = 4;
-    EXPECT_EQ(rng_init(object), 0u);
-    EXPECT_STREQ(object->record.name, "MT64");
-    EXPECT_TRUE(
-        has_message(kMsgAnnounceSeedKey, Args{std::string(object->record.description), object->seed,
-                                              object->seed, uint64_t{4}, uint64_t{4}}));
+TEST_F(RngObjectTest, AnnouncementNamesTheMethodAndWhatWasGiven) {
+    struct {
+        const char* requested;
+        uint64_t key;
+        bool seed_cleared;
+        bool by_description;  // else by the record's name
+        uint32_t number;
+    } const cases[] = {
+        {"mt64", 4, false, true, kMsgAnnounceSeedKey},
+        {"RANUNI", 0, false, false, kMsgAnnounceSeed},
+        {"RDRAND", 0, true, true, kMsgAnnounce},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.requested) == "RDRAND" && !machine_has_rdrand()) continue;
+        host_.log().clear();
+        RngObject* object = create(nullptr);
+        object->requested_name = c.requested;
+        object->key = c.key;
+        if (c.seed_cleared) object->seed = 0;
+        EXPECT_EQ(rng_init(object), 0u) << c.requested;
+
+        const RngMethod& record = object->record;
+        const std::string name = c.by_description ? record.description : record.name;
+        const uint64_t seed = object->seed;
+        Args expected{name};
+        if (c.number != kMsgAnnounce) expected.insert(expected.end(), {seed, seed});
+        if (c.number == kMsgAnnounceSeedKey) expected.insert(expected.end(), {c.key, c.key});
+        EXPECT_EQ(announcements(), 1u) << c.requested;
+        EXPECT_TRUE(has_message(c.number, expected)) << c.requested;
+    }
 }
 
 TEST_F(RngObjectTest, UnknownMethodNameFallsBackAndSaysSo) {

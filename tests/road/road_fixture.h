@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/machine.h"
 #include "host/stand_in_host.h"
 #include "module/func_env.h"
 
@@ -16,6 +17,17 @@ class RoadTest : public ::testing::Test {
     RoadTest() {
         host_.settings().set(u"OSENV.QEL_RNG_MESSAGES", std::u16string(u"ALL"));
         host_.attach_in_process();
+    }
+
+    // Whether this machine's processor has RDRAND (the host can hide it, not add it).
+    static bool machine_has_rdrand() {
+        return (stand_in::processor_record(false).words[stand_in::kFeatureWordIndex] &
+                stand_in::kFeatureRdrand) != 0;
+    }
+
+    // The setting that names the method when the object asks for none.
+    void set_method_setting(std::u16string name) {
+        host_.settings().set(u"OSENV.QEL_RNG_METHOD", std::move(name));
     }
 
     // The engine messages with this number, in the order they came.

@@ -6,19 +6,11 @@
 #include <string>
 
 #include "engine/select_method.h"
-#include "host/machine.h"
 #include "methods/installers.h"
 #include "road_fixture.h"
 #include "settings/message_ids.h"
 
 namespace {
-
-constexpr char16_t kMethodSetting[] = u"OSENV.QEL_RNG_METHOD";
-
-bool machine_has_rdrand() {
-    return (stand_in::processor_record(false).words[stand_in::kFeatureWordIndex] &
-            stand_in::kFeatureRdrand) != 0;
-}
 
 // True when the record holds what the installer puts there: the same names and slots.
 ::testing::AssertionResult holds_method(const RngMethod& record, RngInstaller install) {
@@ -165,7 +157,7 @@ TEST_F(SelectMethodTest, NoNameAndNoSettingInstallsTheDefault) {
 }
 
 TEST_F(SelectMethodTest, SettingNamesTheMethodWhenNoNameIsGiven) {
-    host_.settings().set(kMethodSetting, std::u16string(u"pcg32i"));
+    set_method_setting(u"pcg32i");
     EXPECT_EQ(select(nullptr), 0u);
     EXPECT_TRUE(holds_method(record_, &install_pcg32i));
     EXPECT_EQ(select(" "), 0u);
@@ -186,7 +178,7 @@ TEST_F(SelectMethodTest, SettingIsUsedExactlyAsRead) {
         {u"", 0},
     };
     for (const auto& c : cases) {
-        host_.settings().set(kMethodSetting, c.value);
+        set_method_setting(c.value);
         EXPECT_EQ(select(nullptr), c.status);
         EXPECT_TRUE(holds_method(record_, &install_mthybrid));
     }
