@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"WordsBeyondTheRoomAreNotRead", "RNGSEED=5 " + filling(" RNGSEED=9", 1100), 5}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(RoadTest, OptionTextIsAskedForWithTheWholeRoom) {
+using OptionTextTest = RoadTest;
+
+TEST_F(OptionTextTest, OptionTextIsAskedForWithTheWholeRoom) {
     host_.set_option_text("RNGSEED=3");
     option_value("-rngseed");
     const auto calls = host_.calls_named("host_option_text");
@@ -60,7 +62,7 @@ TEST_F(RoadTest, OptionTextIsAskedForWithTheWholeRoom) {
                                     static_cast<int64_t>(stand_in::Host::kOptionContextWord)}));
 }
 
-TEST_F(RoadTest, FoundOptionIsMarkedInTheHostsBookkeeping) {
+TEST_F(OptionTextTest, FoundOptionIsMarkedInTheHostsBookkeeping) {
     host_.set_option_text("RNGSEED=3");
     EXPECT_EQ(option_value("-rngseed"), 3);
     EXPECT_EQ(
@@ -72,7 +74,7 @@ TEST_F(RoadTest, FoundOptionIsMarkedInTheHostsBookkeeping) {
     EXPECT_EQ(host_.calls_named("host_option_context")[1].args, (std::vector<int64_t>{0, 0}));
 }
 
-TEST_F(RoadTest, AbsentOrUnreadableOptionTextCostsNoBookkeeping) {
+TEST_F(OptionTextTest, AbsentOrUnreadableOptionTextCostsNoBookkeeping) {
     for (const int64_t status : {int64_t{0}, int64_t{0x803FC012}}) {
         const size_t before = host_.calls().size();
         host_.set_option_text(status == 0 ? "" : "RNGSEED=3");

@@ -12,7 +12,9 @@
 
 namespace {
 
-TEST_F(RoadTest, EnvironmentIsRegisteredAndFilled) {
+using SessionEnvTest = RoadTest;
+
+TEST_F(SessionEnvTest, EnvironmentIsRegisteredAndFilled) {
     host_.set_option_text("RNGSEED=42 NOSOURCE");
     host_.set_year_cutoff(1925);
     host_.set_session_text("ABC");
@@ -61,7 +63,7 @@ TEST_F(RoadTest, EnvironmentIsRegisteredAndFilled) {
     EXPECT_EQ(option_calls[0].args[1], 10);
 }
 
-TEST_F(RoadTest, FailedYearCutoffReadIsReturnedWithTheTablesUnset) {
+TEST_F(SessionEnvTest, FailedYearCutoffReadIsReturnedWithTheTablesUnset) {
     host_.set_get_option_status(0x803FC012);
     EXPECT_EQ(create_session_env(host_.session()), 0x803FC012u);
     const FuncEnv* env = session_env();
