@@ -5,7 +5,10 @@
 
 namespace qelrng_cli {
 
-BufferedOutput::BufferedOutput(std::FILE* file) : file_(file), buffer_(kCapacity) {}
+BufferedOutput::BufferedOutput(std::FILE* file) : file_(file), buffer_(kCapacity) {
+    // This buffer replaces stdio's, so that each full buffer is one write.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+}
 
 bool BufferedOutput::put(const void* data, size_t size) {
     if (error_ != 0) return false;
