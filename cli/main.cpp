@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "cli/buffered_output.h"
 #include "cli/commands.h"
 #include "cli/parse_args.h"
 #include "cli/print_problem.h"
@@ -18,8 +19,9 @@ int run(const Request& request) {
         int operator()(const DumpRequest& r) const { return run_dump(r); }
         int operator()(const MethodsRequest& r) const { return run_methods(r); }
         int operator()(const HelpRequest& r) const {
-            std::fputs(r.text.c_str(), stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
+            BufferedOutput out(stdout);
+            out.write(r.text);
+            return out.finish();
         }
     };
     return std::visit(Runner{}, request);

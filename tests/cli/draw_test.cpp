@@ -3,10 +3,12 @@
 // reaching the generator.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <bit>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -235,6 +237,14 @@ TEST(Draw, EndlessRawOutputEndsQuietlyWhenTheReaderCloses) {
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_THAT(r.err, IsEmpty());
     EXPECT_EQ(r.out, expected_raw(mt64_reference(kWords, 1)));
+}
+
+TEST(Draw, AnOutputThatCannotBeWrittenIsAFailure) {
+    // Unlike a closed pipe, a full device loses the numbers: exit status 1.
+    const std::string command = std::string(QELRNG_CLI_PATH) + " draw > /dev/full 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 TEST(Draw, CountZeroInTextFormatsDrawsNothing) {
