@@ -36,12 +36,18 @@ int32_t wide_trim_right(const char16_t* text, int32_t count) {
 }
 
 int32_t narrow_to_wide(const char* narrow, char16_t* wide, int32_t count) {
+    if (narrow == nullptr || wide == nullptr || count <= 0) return 0;
     HostToolkit* toolkit = host_toolkit();
-    if (toolkit == nullptr || toolkit->transcoder == nullptr ||
-        toolkit->transcoder->transcoder == nullptr || narrow == nullptr || wide == nullptr ||
-        count <= 0)
-        return 0;
-    HostTranscoder* transcoder = toolkit->transcoder->transcoder;
+    HostTranscoder* transcoder = toolkit != nullptr && toolkit->transcoder != nullptr
+                                     ? toolkit->transcoder->transcoder
+                                     : nullptr;
+    if (transcoder == nullptr) {
+        // Without the host's transcoder each byte is taken as its own code point (Latin-1),
+        // so an ASCII method name still reaches selection instead of reading as empty.
+        std::transform(narrow, narrow + count, wide,
+                       [](char byte) { return static_cast<char16_t>(static_cast<uint8_t>(byte)); });
+        return count;
+    }
     const uint64_t room = 2 * static_cast<uint64_t>(count);
     uint64_t produced = 0;
     const uint32_t status = transcoder->transcode(transcoder, narrow, static_cast<uint64_t>(count),

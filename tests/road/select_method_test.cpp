@@ -184,6 +184,14 @@ TEST_F(SelectMethodTest, SettingIsUsedExactlyAsRead) {
     }
 }
 
+TEST(SelectMethodWithoutHost, NarrowNameStillSelectsItsMethod) {
+    attach_host(nullptr);
+    RngMethod record{};
+    EXPECT_EQ(select_method("mt64", -1, &record, 0), 0u);
+    EXPECT_TRUE(holds_method(record, &install_mt64));
+    EXPECT_EQ(select_method("ZIGGURAT", -1, &record, 0), kStatusUnknownMethod);
+}
+
 TEST_F(SelectMethodTest, NullRecordIsLeftAlone) {
     EXPECT_EQ(select_method("ZIGGURAT", -1, nullptr, 0), 0u);
 }

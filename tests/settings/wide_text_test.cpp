@@ -128,13 +128,14 @@ TEST_F(WideTextWithHost, NarrowToWideReportsATranscoderFailure) {
     EXPECT_EQ(log_entries(), (std::vector{message(4, kTranscodeFailed)}));
 }
 
-TEST(WideTextWithoutHost, UpcaseUsesTheModuleTableAndNothingIsConverted) {
+TEST(WideTextWithoutHost, UpcaseUsesTheModuleTableAndBytesWidenAsLatin1) {
     attach_host(nullptr);
     u16string text = u"x\u0101";
     wide_upcase(text.data(), 2);
     EXPECT_EQ(text, u"X\u0100");
     char16_t wide[4] = {};
-    EXPECT_EQ(narrow_to_wide("MT", wide, 2), 0);
+    EXPECT_EQ(narrow_to_wide("MT\xE9", wide, 3), 3);
+    EXPECT_EQ(u16string(wide), u"MT\u00e9");
 }
 
 }  // namespace
