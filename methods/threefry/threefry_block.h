@@ -71,14 +71,18 @@ template <class Word, size_t N, int Round>
 }
 
 // Key injection s: word i gains schedule word (s + i) mod (N + 1), the last word also s.
+template <class Word, size_t N, int S, size_t... I>
+[[gnu::always_inline]] inline void inject(ThreefryWords<Word, N>& x,
+                                          const ThreefryWords<Word, N + 1>& schedule,
+                                          std::index_sequence<I...>) noexcept {
+    ((x[I] += schedule[(S + I) % (N + 1)]), ...);
+    x[N - 1] += static_cast<Word>(S);
+}
+
 template <class Word, size_t N, int S>
 [[gnu::always_inline]] inline void inject(ThreefryWords<Word, N>& x,
                                           const ThreefryWords<Word, N + 1>& schedule) noexcept {
-    [&]<size_t... I>(std::index_sequence<I...>) {
-        ((x[I] += schedule[(S + I) % (N + 1)]), ...);
-    }
-    (std::make_index_sequence<N>{});
-    x[N - 1] += static_cast<Word>(S);
+    inject<Word, N, S>(x, schedule, std::make_index_sequence<N>{});
 }
 
 // Rounds 4g to 4g + 3, then injection g + 1.
@@ -93,22 +97,32 @@ template <class Word, size_t N, int Group>
     inject<Word, N, Group + 1>(x, schedule);
 }
 
+template <class Word, size_t N, int... Group>
+[[gnu::always_inline]] inline void round_groups(ThreefryWords<Word, N>& x,
+                                                const ThreefryWords<Word, N + 1>& schedule,
+                                                std::integer_sequence<int, Group...>) noexcept {
+    (round_group<Word, N, Group>(x, schedule), ...);
+}
+
+// The key words, then their parity: the XOR of all of them and the schedule constant.
+template <class Word, size_t N, size_t... I>
+[[gnu::always_inline]] inline ThreefryWords<Word, N + 1> key_schedule(
+    const ThreefryWords<Word, N>& key, std::index_sequence<I...>) noexcept {
+    return {key[I]..., (ThreefryConstants<Word, N>::parity ^ ... ^ key[I])};
+}
+
 }  // namespace threefry_detail
 
 // The block of `counter` under `key`.
 template <class Word, size_t N>
 [[gnu::always_inline]] inline ThreefryWords<Word, N> threefry_block(
     const ThreefryWords<Word, N>& counter, const ThreefryWords<Word, N>& key) noexcept {
-    const ThreefryWords<Word, N + 1> schedule = [&]<size_t... I>(std::index_sequence<I...>) {
-        return ThreefryWords<Word, N + 1>{key[I]...,
-                                          (ThreefryConstants<Word, N>::parity ^ ... ^ key[I])};
-    }
-    (std::make_index_sequence<N>{});
+    const ThreefryWords<Word, N + 1> schedule =
+        threefry_detail::key_schedule<Word, N>(key, std::make_index_sequence<N>{});
     ThreefryWords<Word, N> x = counter;
     threefry_detail::inject<Word, N, 0>(x, schedule);
-    [&]<int... Group>(std::integer_sequence<int, Group...>) {
-        (threefry_detail::round_group<Word, N, Group>(x, schedule), ...);
-    }
-    (std::make_integer_sequence<int, kThreefryRounds / kThreefryRoundsPerInjection>{});
+    threefry_detail::round_groups<Word, N>(
+        x, schedule,
+        std::make_integer_sequence<int, kThreefryRounds / kThreefryRoundsPerInjection>{});
     return x;
 }
