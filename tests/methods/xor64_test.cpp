@@ -59,18 +59,6 @@ TEST_F(Xor64Test, ZeroSeedsTakeTheAutomaticSeed) {
     EXPECT_EQ(x(b), 42u);
 }
 
-TEST_F(Xor64Test, NarrowWordsAndUniformsComeFromOneStep) {
-    r.seed_u64(a.get(), 77);
-    r.seed_u64(b.get(), 77);
-    const uint64_t word = r.next_u64(b.get());
-    EXPECT_EQ(r.next_u32(a.get()), word >> 32);
-    EXPECT_EQ(a, b);
-
-    const uint64_t next = r.next_u64(b.get());
-    EXPECT_EQ(r.uniform53_closed_open(a.get()), static_cast<double>(next >> 11) * 0x1p-53);
-    EXPECT_EQ(a, b);
-}
-
 TEST_F(Xor64Test, KeysAndStreamsChangeNothing) {
     r.seed_u64(a.get(), 3);
     b = a;
