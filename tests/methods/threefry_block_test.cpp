@@ -11,57 +11,37 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
 
-// Runs Random123's block function of one width on our word arrays.
-template <class Ctr, class Key, class Word, size_t N>
-ThreefryWords<Word, N> call_random123(Ctr (*reference)(unsigned, Ctr, Key),
-                                      const ThreefryWords<Word, N>& counter,
-                                      const ThreefryWords<Word, N>& key) {
-    Ctr c;
-    Key k;
-    std::copy(counter.begin(), counter.end(), c.v);
-    std::copy(key.begin(), key.end(), k.v);
-    const Ctr y = reference(kThreefryRounds, c, k);
-    ThreefryWords<Word, N> out;
-    std::copy(y.v, y.v + N, out.begin());
-    return out;
-}
-
 // Each width: its word type and count, its name in the vector file, and the Random123
-// function of the same width.
-struct Threefry2x64 {
-    using Word = uint64_t;
-    static constexpr size_t N = 2;
-    static constexpr std::string_view name = "threefry2x64";
-    static ThreefryWords<Word, N> reference(const ThreefryWords<Word, N>& c,
-                                            const ThreefryWords<Word, N>& k) {
-        return call_random123<threefry2x64_ctr_t, threefry2x64_key_t>(&threefry2x64_R, c, k);
+// block function of the same width run on our word arrays.
+template <class W, size_t Count, class Ctr, class Key, Ctr (*Reference)(unsigned, Ctr, Key)>
+struct Width {
+    using Word = W;
+    static constexpr size_t N = Count;
+
+    static std::string name() {
+        return "threefry" + std::to_string(N) + "x" + std::to_string(8 * sizeof(Word));
+    }
+
+    static ThreefryWords<Word, N> reference(const ThreefryWords<Word, N>& counter,
+                                            const ThreefryWords<Word, N>& key) {
+        Ctr c;
+        Key k;
+        std::copy(counter.begin(), counter.end(), c.v);
+        std::copy(key.begin(), key.end(), k.v);
+        const Ctr y = Reference(kThreefryRounds, c, k);
+        ThreefryWords<Word, N> out;
+        std::copy(y.v, y.v + N, out.begin());
+        return out;
     }
 };
 
-struct Threefry2x32 {
-    using Word = uint32_t;
-    static constexpr size_t N = 2;
-    static constexpr std::string_view name = "threefry2x32";
-    static ThreefryWords<Word, N> reference(const ThreefryWords<Word, N>& c,
-                                            const ThreefryWords<Word, N>& k) {
-        return call_random123<threefry2x32_ctr_t, threefry2x32_key_t>(&threefry2x32_R, c, k);
-    }
-};
-
-struct Threefry4x64 {
-    using Word = uint64_t;
-    static constexpr size_t N = 4;
-    static constexpr std::string_view name = "threefry4x64";
-    static ThreefryWords<Word, N> reference(const ThreefryWords<Word, N>& c,
-                                            const ThreefryWords<Word, N>& k) {
-        return call_random123<threefry4x64_ctr_t, threefry4x64_key_t>(&threefry4x64_R, c, k);
-    }
-};
+using Threefry2x64 = Width<uint64_t, 2, threefry2x64_ctr_t, threefry2x64_key_t, &threefry2x64_R>;
+using Threefry2x32 = Width<uint32_t, 2, threefry2x32_ctr_t, threefry2x32_key_t, &threefry2x32_R>;
+using Threefry4x64 = Width<uint64_t, 4, threefry4x64_ctr_t, threefry4x64_key_t, &threefry4x64_R>;
 
 // One line of the vector file: name, rounds, then counter, key and expected words.
 struct KnownAnswer {
@@ -91,7 +71,7 @@ class ThreefryBlockTest : public ::testing::Test {};
 struct WidthName {
     template <class Width>
     static std::string GetName(int) {
-        return std::string(Width::name);
+        return Width::name();
     }
 };
 
@@ -103,7 +83,7 @@ TYPED_TEST(ThreefryBlockTest, ReproducesPublishedVectors) {
     constexpr size_t n = TypeParam::N;
     int checked = 0;
     for (const KnownAnswer& answer : read_known_answers()) {
-        if (answer.name != TypeParam::name) continue;
+        if (answer.name != TypeParam::name()) continue;
         SCOPED_TRACE(answer.line);
         ASSERT_EQ(answer.rounds, kThreefryRounds);
         ASSERT_EQ(answer.words.size(), 3 * n);
@@ -116,7 +96,7 @@ TYPED_TEST(ThreefryBlockTest, ReproducesPublishedVectors) {
         EXPECT_EQ((threefry_block<Word, n>(counter, key)), expected);
         ++checked;
     }
-    EXPECT_GT(checked, 0) << "no vectors for " << TypeParam::name;
+    EXPECT_GT(checked, 0) << "no vectors for " << TypeParam::name();
 }
 
 TYPED_TEST(ThreefryBlockTest, AgreesWithRandom123OnRandomInputs) {
