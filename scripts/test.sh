@@ -5,24 +5,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
-          librandom123-dev libpcg-cpp-dev dieharder clang-format valgrind)
-
-install_missing_packages() {
-    local missing=() package
-    for package in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$package")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing ${missing[*]}"
-    apt-get update &&
-        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-}
-
-if [ "$(id -u)" -eq 0 ]; then
-    install_missing_packages || { echo "test.sh: installing packages failed" >&2; exit 1; }
-fi
+scripts/install_deps.sh || { echo "test.sh: installing packages failed" >&2; exit 1; }
 
 failed=()
 for preset in release asan; do
