@@ -128,6 +128,13 @@ double uniform53_closed_even(void* state) noexcept {
 
 // ---- 64-bit rules: the nearest double to the word, times 2^-64 -------------------------
 
+// The nearest double to x. Both halves convert exactly and the sum rounds once, so this is
+// the correctly rounded value the compiler's conversion gives, without its branch on the
+// top bit (which random words mispredict half the time).
+inline double nearest_double(uint64_t x) noexcept {
+    return static_cast<double>(x >> 32) * 0x1p32 + static_cast<double>(x & 0xFFFFFFFF);
+}
+
 // The words from kRoundsToOne up are folded onto the multiples of 2^-10: y << 54 keeps
 // only their low 10 bits, moved to the top.
 inline uint64_t fold_top_words(uint64_t y) noexcept {
@@ -142,7 +149,7 @@ double uniform64_open_reject(void* state) noexcept {
     for (int draws = 0; draws < kMaxRejectDraws; ++draws) {
         const uint64_t x = G::next64(s);
         if (x == 0) continue;
-        const double r = static_cast<double>(x) * kTwoToMinus64;
+        const double r = nearest_double(x) * kTwoToMinus64;
         if (r != 1.0) return r;
     }
     return 0.0;
@@ -152,13 +159,13 @@ double uniform64_open_reject(void* state) noexcept {
 template <Words64Source G>
 double uniform64_open_odd(void* state) noexcept {
     const uint64_t y = fold_top_words(G::next64(state_of<G>(state)) | 1);
-    return static_cast<double>(y) * kTwoToMinus64;
+    return nearest_double(y) * kTwoToMinus64;
 }
 
 // (0, 1]: one added after rounding the word to double.
 template <Words64Source G>
 double uniform64_open_closed(void* state) noexcept {
-    const double x = static_cast<double>(G::next64(state_of<G>(state)));
+    const double x = nearest_double(G::next64(state_of<G>(state)));
     return (x + 1.0) * kTwoToMinus64;
 }
 
@@ -166,13 +173,13 @@ double uniform64_open_closed(void* state) noexcept {
 template <Words64Source G>
 double uniform64_closed_open(void* state) noexcept {
     const uint64_t y = fold_top_words(G::next64(state_of<G>(state)));
-    return static_cast<double>(y) * kTwoToMinus64;
+    return nearest_double(y) * kTwoToMinus64;
 }
 
 // [0, 1].
 template <Words64Source G>
 double uniform64_closed(void* state) noexcept {
-    return static_cast<double>(G::next64(state_of<G>(state))) * kTwoToMinus64;
+    return nearest_double(G::next64(state_of<G>(state))) * kTwoToMinus64;
 }
 
 // ---- Full precision ---------------------------------------------------------------------
@@ -199,5 +206,5 @@ double uniform_full(void* state) noexcept {
         w = (w << k) | (u >> (64 - k));
         n -= k;
     }
-    return scale_pow2(static_cast<double>(w | 1), n);
+    return scale_pow2(nearest_double(w | 1), n);
 }

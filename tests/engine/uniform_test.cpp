@@ -122,6 +122,23 @@ TEST(Uniform64Rules, RejectOnAnAllRejectedSourceEndsWithZero) {
         {"words at the top", &uniform64_open_reject<S64>, {kTop, kAllOnes64}, 0.0, 99});
 }
 
+TEST(NearestDouble, RoundsLikeTheCompilersConversion) {
+    std::vector<uint64_t> words = {0,
+                                   1,
+                                   (uint64_t{1} << 53) + 1,  // a tie, to even
+                                   (uint64_t{1} << 53) + 3,  // a tie, up to even
+                                   uint64_t{1} << 63,
+                                   0x8000000000000400,  // a tie at 2^63, to even
+                                   0x8000000000000C00,  // a tie at 2^63, up to even
+                                   0x8000000000000401,
+                                   kBelowTop,
+                                   kTop,
+                                   kAllOnes64};
+    uint64_t x = 0x9E3779B97F4A7C15;
+    for (int i = 0; i < 10000; ++i) words.push_back(x = x * 6364136223846793005 + 1);
+    for (const uint64_t w : words) ASSERT_EQ(nearest_double(w), static_cast<double>(w)) << w;
+}
+
 TEST(UniformFull, ReadsTheWordStreamAsABinaryFraction) {
     const std::vector<Case<uint64_t>> cases = {
         // A first word with its top bit set is the whole mantissa: one word.
