@@ -56,7 +56,10 @@ const bool kRegistered = [] {
             delete method;
             continue;
         }
+        // Seeded, and keyed where the method takes a key (a SUBKEY method without one
+        // repeats its seed).
         if (method->record.seed_u64 != nullptr) method->record.seed_u64(method->state, 20260101);
+        if (method->record.largest_key != 0) method->record.key_u64(method->state, 0x2545F491);
         register_method(method);
     }
     return true;
