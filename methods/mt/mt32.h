@@ -29,18 +29,29 @@ struct Mt32 {
     // Rewrites all 624 words with the MT19937 recurrence and restarts the index.
     static void regenerate(State& s) noexcept;
 
+    // The next tempered word; a zero word is skipped.
     static uint32_t next32(State& s) noexcept {
         for (int drawn = 0; drawn < kMaxRejectDraws; ++drawn) {
-            // Compared unsigned, so that an index no seeding wrote cannot reach outside.
-            if (static_cast<uint32_t>(s.index) >= static_cast<uint32_t>(kWords)) regenerate(s);
-            uint32_t y = s.words[s.index++];
-            y ^= y >> 11;
-            y ^= (y << 7) & 0x9D2C5680U;
-            y ^= (y << 15) & 0xEFC60000U;
-            y ^= y >> 18;
-            if (y != 0) return y;
+            const uint32_t y = temper(next_word(s));
+            if (y != 0) [[likely]]
+                return y;
         }
         return 0;
+    }
+
+    static uint32_t next_word(State& s) noexcept {
+        // Compared unsigned, so that an index no seeding wrote cannot reach outside.
+        if (static_cast<uint32_t>(s.index) >= static_cast<uint32_t>(kWords)) [[unlikely]]
+            regenerate(s);
+        return s.words[s.index++];
+    }
+
+    static uint32_t temper(uint32_t y) noexcept {
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9D2C5680U;
+        y ^= (y << 15) & 0xEFC60000U;
+        y ^= y >> 18;
+        return y;
     }
 };
 
