@@ -170,6 +170,17 @@ TYPED_TEST(ThreefryMethodTest, TheCounterCarriesAcrossItsWords) {
     }
 }
 
+// A state area that seeding never wrote may hold any index: the draw treats one beyond
+// the block as 0 and computes the block of the counter, reading nothing outside the state.
+TYPED_TEST(ThreefryMethodTest, AnIndexOutsideTheBlockCountsAsZero) {
+    for (const auto index : {typename TestFixture::Word{TestFixture::N}, TestFixture::kAllOnes}) {
+        this->seed(this->kSeed);
+        this->state().index = index;
+        EXPECT_EQ(this->draw(TestFixture::N), this->block({1}, this->seeded_key(this->kSeed)));
+        EXPECT_EQ(this->state().index, 0u);
+    }
+}
+
 TYPED_TEST(ThreefryMethodTest, KeysPerturbKeyWordOneAndCancelInPairs) {
     this->seed(this->kSeed);
     const auto seeded = this->state();
