@@ -23,8 +23,9 @@ template <class Value>
 }
 
 // Calls draw() kWordsPerIteration times per iteration and reports one item per call.
+// Kept out of line, so that bench/compare --instructions can count inside it alone.
 template <class Draw>
-void draw_words(benchmark::State& run, Draw draw) {
+[[gnu::noinline]] void draw_words(benchmark::State& run, Draw draw) {
     for (auto _ : run) {
         for (int i = 0; i < kWordsPerIteration; ++i) {
             auto value = draw();

@@ -124,8 +124,9 @@ void install_mt32(RngMethod* record) {
 
 }  // namespace
 
-// Three loops without wrap-around, so that the compiler vectorises them.
-void Mt32::regenerate(State& s) noexcept {
+// Three loops without wrap-around, so that the compiler vectorises them; built for the
+// baseline processor and for AVX2, the one to use chosen when the library is loaded.
+[[gnu::target_clones("avx2", "default")]] void Mt32::regenerate(State& s) noexcept {
     constexpr uint32_t kUpper = 0x80000000U;
     constexpr uint32_t kLower = 0x7FFFFFFFU;
     constexpr uint32_t kMatrix = 0x9908B0DFU;
@@ -139,6 +140,15 @@ void Mt32::regenerate(State& s) noexcept {
     for (int32_t k = kAhead; k < kWords - 1; ++k) w[k] = twist(w[k], w[k + 1], w[k - kAhead]);
     w[kWords - 1] = twist(w[kWords - 1], w[0], w[kMiddle - 1]);
     s.index = 0;
+}
+
+[[gnu::noinline]] uint32_t Mt32::draw_after(State& s, int drawn) noexcept {
+    for (; drawn < kMaxRejectDraws; ++drawn) {
+        if (static_cast<uint32_t>(s.index) >= static_cast<uint32_t>(kWords)) regenerate(s);
+        const uint32_t word = s.words[s.index++];
+        if (word != 0) return temper(word);
+    }
+    return 0;
 }
 
 void mt_seed_1998(Mt32::State& state, uint32_t s) noexcept {

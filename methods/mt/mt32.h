@@ -29,30 +29,33 @@ struct Mt32 {
     // Rewrites all 624 words with the MT19937 recurrence and restarts the index.
     static void regenerate(State& s) noexcept;
 
-    // The next tempered word; a zero word is skipped.
-    static uint32_t next32(State& s) noexcept {
-        for (int drawn = 0; drawn < kMaxRejectDraws; ++drawn) {
-            const uint32_t y = temper(next_word(s));
-            if (y != 0) [[likely]]
-                return y;
-        }
-        return 0;
-    }
-
-    static uint32_t next_word(State& s) noexcept {
-        // Compared unsigned, so that an index no seeding wrote cannot reach outside.
-        if (static_cast<uint32_t>(s.index) >= static_cast<uint32_t>(kWords)) [[unlikely]]
-            regenerate(s);
-        return s.words[s.index++];
-    }
-
     static uint32_t temper(uint32_t y) noexcept {
         y ^= y >> 11;
         y ^= (y << 7) & 0x9D2C5680U;
         y ^= (y << 15) & 0xEFC60000U;
-        y ^= y >> 18;
-        return y;
+        return y ^ (y >> 18);
     }
+
+    // The next non-zero tempered word. Every tempering step is a bijection that keeps 0,
+    // so a word tempers to zero exactly when it is zero, and the test needs no tempering.
+    // The common case, a non-zero word left in the block, is one load and the tempering;
+    // regeneration and zero words are handled out of line, so that the common case needs
+    // no stack frame.
+    static uint32_t next32(State& s) noexcept {
+        // Compared unsigned, so that an index no seeding wrote cannot reach outside.
+        const auto index = static_cast<uint32_t>(s.index);
+        if (index >= static_cast<uint32_t>(kWords)) [[unlikely]]
+            return draw_after(s, 0);
+        const uint32_t word = s.words[index];
+        s.index = static_cast<int32_t>(index + 1);
+        if (word == 0) [[unlikely]]
+            return draw_after(s, 1);
+        return temper(word);
+    }
+
+    // The draw once `drawn` words have been drawn and skipped: regenerates when the block is
+    // used up and skips zero words, giving up with 0 after kMaxRejectDraws words in all.
+    static uint32_t draw_after(State& s, int drawn) noexcept;
 };
 
 static_assert(sizeof(Mt32::State) == 2500);

@@ -19,6 +19,31 @@ void Mt64::seed(State& s, uint64_t seed) noexcept {
     s.index = kWords;
 }
 
+// Three loops without wrap-around, so that the compiler vectorises them; built for the
+// baseline processor and for AVX2, the one to use chosen when the library is loaded.
+[[gnu::target_clones("avx2", "default")]] void Mt64::regenerate(State& s) noexcept {
+    constexpr uint64_t kUpper = 0xFFFFFFFF80000000ULL;
+    constexpr uint64_t kLower = 0x7FFFFFFFULL;
+    constexpr uint64_t kMatrix = 0xB5026F5AA96619E9ULL;
+    uint64_t* w = s.words;
+    const auto twist = [](uint64_t current, uint64_t next, uint64_t far) {
+        const uint64_t x = (current & kUpper) | (next & kLower);
+        return far ^ (x >> 1) ^ ((0 - (x & 1)) & kMatrix);
+    };
+    for (int32_t k = 0; k < kWords - kMiddle; ++k) w[k] = twist(w[k], w[k + 1], w[k + kMiddle]);
+    for (int32_t k = kWords - kMiddle; k < kWords - 1; ++k) {
+        w[k] = twist(w[k], w[k + 1], w[k + kMiddle - kWords]);
+    }
+    w[kWords - 1] = twist(w[kWords - 1], w[0], w[kMiddle - 1]);
+    s.index = 0;
+}
+
+[[gnu::noinline]] uint64_t Mt64::draw_regenerated(State& s) noexcept {
+    regenerate(s);
+    s.index = 1;
+    return temper(s.words[0]);
+}
+
 // Every word becomes the hash of (its position, the tag, the value), seeded by its old value.
 void Mt64::rehash(State& s, uint64_t tag, uint64_t value) noexcept {
     for (int32_t k = 0; k < kWords; ++k) {

@@ -30,36 +30,28 @@ struct Mt64 {
     static void key(State& s, uint64_t key) noexcept { rehash(s, kKeyTag, key); }
 
     // Rewrites all 312 words with the MT19937-64 recurrence and restarts the index.
-    // Written as three loops without wrap-around so that the compiler vectorises them.
-    static void regenerate(State& s) noexcept {
-        constexpr uint64_t kUpper = 0xFFFFFFFF80000000ULL;
-        constexpr uint64_t kLower = 0x7FFFFFFFULL;
-        constexpr uint64_t kMatrix = 0xB5026F5AA96619E9ULL;
-        uint64_t* w = s.words;
-        const auto twist = [](uint64_t current, uint64_t next, uint64_t far) {
-            const uint64_t x = (current & kUpper) | (next & kLower);
-            return far ^ (x >> 1) ^ ((0 - (x & 1)) & kMatrix);
-        };
-        for (int32_t k = 0; k < kWords - kMiddle; ++k) {
-            w[k] = twist(w[k], w[k + 1], w[k + kMiddle]);
-        }
-        for (int32_t k = kWords - kMiddle; k < kWords - 1; ++k) {
-            w[k] = twist(w[k], w[k + 1], w[k + kMiddle - kWords]);
-        }
-        w[kWords - 1] = twist(w[kWords - 1], w[0], w[kMiddle - 1]);
-        s.index = 0;
-    }
+    static void regenerate(State& s) noexcept;
 
-    static uint64_t next64(State& s) noexcept {
-        // Compared unsigned, so that an index no seeding wrote cannot reach outside the words.
-        if (static_cast<uint32_t>(s.index) >= static_cast<uint32_t>(kWords)) regenerate(s);
-        uint64_t x = s.words[s.index++];
+    static uint64_t temper(uint64_t x) noexcept {
         x ^= (x >> 29) & 0x5555555555555555ULL;
         x ^= (x << 17) & 0x71D67FFFEDA60000ULL;
         x ^= (x << 37) & 0xFFF7EEE000000000ULL;
-        x ^= x >> 43;
-        return x;
+        return x ^ (x >> 43);
     }
+
+    // One load and the tempering while words are left in the block; the regeneration is
+    // out of line, so that the common case needs no stack frame.
+    static uint64_t next64(State& s) noexcept {
+        // Compared unsigned, so that an index no seeding wrote cannot reach outside the words.
+        const auto index = static_cast<uint32_t>(s.index);
+        if (index >= static_cast<uint32_t>(kWords)) [[unlikely]]
+            return draw_regenerated(s);
+        s.index = static_cast<int32_t>(index + 1);
+        return temper(s.words[index]);
+    }
+
+    // Regenerates the block and draws its first word.
+    static uint64_t draw_regenerated(State& s) noexcept;
 };
 
 static_assert(sizeof(Mt64::State) == 2504);

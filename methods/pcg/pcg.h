@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "engine/state_words.h"
+
 template <class Word>
 struct PcgConstants;
 
@@ -55,7 +57,7 @@ struct Pcg {
     }
 
     static Word step(State& s) noexcept {
-        s.state = static_cast<Word>(s.state * C::kLcg + s.increment);
+        s.state = static_cast<Word>(load_word(s.state) * C::kLcg + s.increment);
         Word x = s.state;
         x ^= x >> ((x >> C::kTopShift) + C::kBaseShift);
         x = static_cast<Word>(x * C::kOutput);

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "engine/state_words.h"
+
 struct Xor128 {
     static constexpr int32_t kWordWidth = 64;
 
@@ -23,11 +25,11 @@ struct Xor128 {
     static uint64_t next64(State& s) noexcept {
         uint64_t a = s.s0;
         const uint64_t b = s.s1;
-        s.s0 = b;
+        store_word(s.s0, b);
         a ^= a << 23;
         const uint64_t t = a ^ b ^ (a >> 17) ^ (b >> 26);
-        s.s1 = t + b;
-        return s.s1;
+        store_word(s.s1, t + b);
+        return t + b;
     }
 };
 
