@@ -50,15 +50,42 @@ uint64_t next_u64(void* state) noexcept {
     }
 }
 
+// ---- Rejecting rules ---------------------------------------------------------------------
+
+// A rule that draws words until one is accepted: Rule::draw(state) gives a word,
+// Rule::accepted(word) says whether it is kept and Rule::value(word) converts it. The
+// first word is drawn inline; the redraws are out of line, so that the common case needs
+// no loop and no stack frame. After kMaxRejectDraws refused words the result is 0.0.
+template <class Rule, class State>
+[[gnu::noinline]] double redraw_until_accepted(State& s) noexcept {
+    for (int draws = 1; draws < kMaxRejectDraws; ++draws) {
+        const auto word = Rule::draw(s);
+        if (Rule::accepted(word)) return Rule::value(word);
+    }
+    return 0.0;
+}
+
+template <class Rule, class State>
+double draw_until_accepted(State& s) noexcept {
+    const auto word = Rule::draw(s);
+    if (!Rule::accepted(word)) [[unlikely]]
+        return redraw_until_accepted<Rule>(s);
+    return Rule::value(word);
+}
+
 // ---- 32-bit rules: x in 0 to 2^32 - 1, every result exact -----------------------------
 
 // (0, 1): a zero word is drawn again, 99 draws in all; 0.0 if all were zero.
 template <Words32Source G>
+struct Open32Rule {
+    static uint32_t draw(typename G::State& s) noexcept { return G::next32(s); }
+    static bool accepted(uint32_t x) noexcept { return x != 0; }
+    static double value(uint32_t x) noexcept { return x * kTwoToMinus32; }
+};
+
+template <Words32Source G>
 double uniform32_open_reject(void* state) noexcept {
-    auto& s = state_of<G>(state);
-    uint32_t x = G::next32(s);
-    for (int draws = 1; x == 0 && draws < kMaxRejectDraws; ++draws) x = G::next32(s);
-    return x * kTwoToMinus32;
+    return draw_until_accepted<Open32Rule<G>>(state_of<G>(state));
 }
 
 // (0, 1): the midpoints of the 2^32 cells.
@@ -91,11 +118,15 @@ double uniform32_closed_even(void* state) noexcept {
 
 // (0, 1): m = 0 is drawn again, 99 draws in all; 0.0 if all gave 0.
 template <Words64Source G>
+struct Open53Rule {
+    static uint64_t draw(typename G::State& s) noexcept { return G::next64(s) >> 11; }
+    static bool accepted(uint64_t m) noexcept { return m != 0; }
+    static double value(uint64_t m) noexcept { return static_cast<double>(m) * kTwoToMinus53; }
+};
+
+template <Words64Source G>
 double uniform53_open_reject(void* state) noexcept {
-    auto& s = state_of<G>(state);
-    uint64_t m = G::next64(s) >> 11;
-    for (int draws = 1; m == 0 && draws < kMaxRejectDraws; ++draws) m = G::next64(s) >> 11;
-    return static_cast<double>(m) * kTwoToMinus53;
+    return draw_until_accepted<Open53Rule<G>>(state_of<G>(state));
 }
 
 // (0, 1): the odd multiples of 2^-53.
@@ -142,17 +173,18 @@ inline uint64_t fold_top_words(uint64_t y) noexcept {
 }
 
 // (0, 1): a zero word and a word that rounds to 1.0 are drawn again; after 99 draws that
-// all failed the result is 0.0.
+// all failed the result is 0.0. A word rounds to 1.0 exactly when it is kRoundsToOne or
+// more, so both refusals are one unsigned comparison before any conversion.
+template <Words64Source G>
+struct Open64Rule {
+    static uint64_t draw(typename G::State& s) noexcept { return G::next64(s); }
+    static bool accepted(uint64_t x) noexcept { return x - 1 < kRoundsToOne - 1; }
+    static double value(uint64_t x) noexcept { return nearest_double(x) * kTwoToMinus64; }
+};
+
 template <Words64Source G>
 double uniform64_open_reject(void* state) noexcept {
-    auto& s = state_of<G>(state);
-    for (int draws = 0; draws < kMaxRejectDraws; ++draws) {
-        const uint64_t x = G::next64(s);
-        if (x == 0) continue;
-        const double r = nearest_double(x) * kTwoToMinus64;
-        if (r != 1.0) return r;
-    }
-    return 0.0;
+    return draw_until_accepted<Open64Rule<G>>(state_of<G>(state));
 }
 
 // (0, 1): the lowest bit forced to 1, the top words folded.
