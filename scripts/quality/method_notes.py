@@ -1,0 +1,23 @@
+"""What the report says in words about methods, beside the numbers.
+
+WEAK_BY_DESIGN: methods whose construction fails a battery; the report says why.
+FINDINGS: what a look at a published generator's WEAK or FAILED results found.
+"""
+
+WEAK_BY_DESIGN = {
+    "SUBKEY32": (
+        "an arithmetic progression: each word is the previous one minus a fixed key, "
+        "modulo 2^32. Successive words differ by a constant, so every test that looks at "
+        "more than one word at a time sees the pattern at once."),
+    "SUBKEY64": (
+        "the same arithmetic progression in 64-bit words. dieharder reads each 64-bit word "
+        "as two 32-bit halves; the low halves step by the low half of the key, the high "
+        "halves almost so, and the tests see the progression in both."),
+    "RANUNI": (
+        "a multiplicative congruential generator modulo 2^31 - 1, whose words are 31 bits "
+        "wide. dieharder reads 32-bit words, so the top bit of every word it reads is 0: "
+        "every test that counts bits or bytes fails by construction, and the short "
+        "period (about 2^31 words, 8 GiB) repeats within the battery."),
+}
+
+FINDINGS = {}

@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Writes the quality report from the results file, finished or not.
+
+    scripts/quality/write_report.py [--docs DIR]
+
+From DIR/quality/results.json (default: the repository's docs/) it writes DIR/quality.md,
+the heat map DIR/quality/heat_map.svg and DIR/quality/method_quality.inc, the one-word
+quality of each method that `qelrng methods` shows (the tool includes that file when it
+is built). Methods without a battery run are named as pending.
+"""
+
+import argparse
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import heat_map  # noqa: E402
+import method_notes  # noqa: E402
+import results_store  # noqa: E402
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def results_path(docs):
+    return os.path.join(docs, "quality", "results.json")
+
+
+def grouped_tests(rows):
+    """Test names in battery order, with how many of their results are among rows."""
+    names = [r["test"] for r in rows]
+    unique = list(dict.fromkeys(names))
+    return ", ".join(n if names.count(n) == 1 else f"{n} ×{names.count(n)}" for n in unique)
+
+
+def with_verdict(run, verdict):
+    return [r for r in run["results"] if r["verdict"] == verdict]
+
+
+def seed_text(entry):
+    return "unseeded" if entry["seed"] is None else str(entry["seed"])
+
+
+def summary_table(store):
+    lines = ["| Method | Words | Seed | Passed | Weak | Failed | Quality | Failed tests "
+             "| Weak tests |",
+             "|---|---|---|---:|---:|---:|---|---|---|"]
+    for name, entry in store["methods"].items():
+        run = results_store.battery_run(entry)
+        head = f"| {name} | {entry['slot']} | {seed_text(entry)} |"
+        if run is None:
+            lines.append(f"{head} | | | pending | | |")
+            continue
+        c = results_store.counts(run)
+        lines.append(f"{head} {c['PASSED']} | {c['WEAK']} | {c['FAILED']} | "
+                     f"{results_store.quality_word(entry)} | "
+                     f"{grouped_tests(with_verdict(run, 'FAILED'))} | "
+                     f"{grouped_tests(with_verdict(run, 'WEAK'))} |")
+    return lines
+
+
+def result_line(row):
+    ntup = f" (ntup {row['ntup']})" if row["ntup"] else ""
+    return f"{row['test']}{ntup}: p = {row['p_value']:.8f}, {row['verdict']}"
+
+
+def design_section(store):
+    lines = ["## Methods weak by design", "",
+             "These methods are kept for what they are, not for their statistics, and are "
+             "expected to fail:", ""]
+    for name, why in method_notes.WEAK_BY_DESIGN.items():
+        entry = store["methods"].get(name)
+        run = None if entry is None else results_store.battery_run(entry)
+        if run is None:
+            outcome = "Its battery is pending."
+        else:
+            c = results_store.counts(run)
+            outcome = (f"It fails {c['FAILED']} of {len(run['results'])} results "
+                       f"({c['WEAK']} more are weak).")
+        lines.append(f"- **{name}** is {why} {outcome}")
+    return lines
+
+
+def published_section(store):
+    lines = ["## The other methods", "",
+             "Every other method is a published, well-regarded generator (the Mersenne "
+             "Twisters, the xorshift family, XORGENS, PCG, Threefry), a hash of a counter "
+             "(MH3) or the processor's generator (RDRAND), and is expected to pass. Under a "
+             "sound generator a result is WEAK one time in a hundred, so one or two WEAK "
+             "among a battery's results are what chance gives; a FAILED result (p below "
+             "0.000001 or above 0.999999) is not. Each result that is not PASSED is listed "
+             "here, with what a second look found.", ""]
+    for name, entry in store["methods"].items():
+        if name in method_notes.WEAK_BY_DESIGN:
+            continue
+        run = results_store.battery_run(entry)
+        if run is None:
+            continue
+        flagged = [r for r in run["results"] if r["verdict"] != "PASSED"]
+        if not flagged and name not in method_notes.FINDINGS:
+            continue
+        lines.append(f"- **{name}** ({results_store.quality_word(entry)}): " +
+                     ("; ".join(result_line(r) for r in flagged) or "every result PASSED") +
+                     ".")
+        for rerun in results_store.reruns(entry):
+            lines.append(f"  - Again with seed {seed_text(rerun)}: " +
+                         "; ".join(result_line(r) for r in rerun["results"]) + ".")
+        if name in method_notes.FINDINGS:
+            lines.append(f"  - {method_notes.FINDINGS[name]}")
+    return lines
+
+
+def report(store):
+    names = list(store["methods"])
+    pending = [n for n in names if results_store.battery_run(store["methods"][n]) is None]
+    done = len(names) - len(pending)
+    battery_size = max((len(results_store.battery_run(e)["results"])
+                        for e in store["methods"].values()
+                        if results_store.battery_run(e) is not None), default=0)
+    lines = [
+        "# Statistical quality of the methods", "",
+        "<!-- Written by scripts/quality/write_report.py from quality/results.json. -->", "",
+        f"Each method's own words were streamed into the whole dieharder battery "
+        f"(dieharder {store['dieharder']}, `dieharder -a`, {battery_size} results a "
+        "method): `qelrng draw --slot next_u64` for the 64-bit methods and RDRAND, "
+        "`--slot next_u32` for the 32-bit ones and RANUNI, with `--format raw --count 0`. "
+        "dieharder reads the stream as 32-bit little-endian words, so a 64-bit word is "
+        "read as its low half, then its high half. Every seeded method is drawn with the "
+        "seed in the table, so its run can be repeated exactly; RDRAND takes no seed and "
+        "cannot be repeated.", "",
+        f"Battery runs recorded: {done} of {len(names)} methods." +
+        (f" Pending: {', '.join(pending)}." if pending else ""), "",
+        "dieharder's verdicts: PASSED; WEAK when p is below 0.005 or above 0.995; "
+        "FAILED when p is below 0.000001 or above 0.999999. The one-word quality that "
+        "`qelrng methods` shows: *fails* when any result FAILED; *weak* when more results "
+        "are WEAK than chance gives a sound generator once in a thousand batteries "
+        f"(more than {results_store.chance_weak_limit(battery_size)} of {battery_size}); "
+        "*passes* otherwise; *pending* until the battery has run.", "",
+        "To run it again (a battery takes about an hour a method; the results file keeps "
+        "every finished method, and the report is written again as each one finishes):",
+        "", "```sh",
+        "cmake --preset release && cmake --build --preset release",
+        "scripts/quality/run_battery.py --jobs 5            # every method, whole battery",
+        "scripts/quality/run_battery.py --methods MT64 --tests 12 --seed 7   # one test again",
+        "scripts/quality/write_report.py                    # this page from the results",
+        "```", "",
+        "## Summary", "",
+        *summary_table(store), "",
+        "## Heat map", "",
+        "One cell per result, in battery order; tests are separated by a gap and named "
+        "below. Green is PASSED (deeper as p nears the edges), amber WEAK, red FAILED. "
+        "Hovering over a cell shows its test and p-value.", "",
+        "![p-values by method and test](quality/heat_map.svg)", "",
+        *design_section(store), "",
+        *published_section(store), "",
+    ]
+    return "\n".join(lines)
+
+
+def quality_table(store):
+    lines = ["// Written by scripts/quality/write_report.py from results.json: each method's",
+             "// one-word quality, as {name, word} initialisers."]
+    lines += [f'{{"{n}", "{results_store.quality_word(e)}"}},'
+              for n, e in store["methods"].items()]
+    return "\n".join(lines) + "\n"
+
+
+def write_file(path, text):
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def write_all(store, docs):
+    write_file(os.path.join(docs, "quality.md"), report(store))
+    write_file(os.path.join(docs, "quality", "heat_map.svg"), heat_map.svg(store))
+    write_file(os.path.join(docs, "quality", "method_quality.inc"), quality_table(store))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--docs", default=os.path.join(REPO, "docs"),
+                        help="where quality.md and quality/ live (default: docs/)")
+    args = parser.parse_args()
+    path = results_path(args.docs)
+    if not os.path.exists(path):
+        sys.exit(f"write_report: no results file at {path}; scripts/quality/run_battery.py "
+                 "makes one")
+    write_all(results_store.load(path), args.docs)
+
+
+if __name__ == "__main__":
+    main()
