@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "engine/select_method.h"
 
@@ -21,6 +22,21 @@ constexpr std::array kCapabilities = {
     Capability{kRngSeedsFromBytes, "bytes"},
 };
 
+struct MethodQuality {
+    const char* name;
+    const char* word;
+};
+constexpr MethodQuality kMethodQuality[] = {
+#include "docs/quality/method_quality.inc"
+};
+
+std::string quality_of(const char* name) {
+    for (const MethodQuality& entry : kMethodQuality) {
+        if (std::string_view(entry.name) == name) return entry.word;
+    }
+    return "untested";
+}
+
 // Method names are ASCII.
 std::string narrow(std::u16string_view text) {
     return std::string(text.begin(), text.end());
@@ -36,7 +52,8 @@ MethodSummary summarise(RngInstaller install) {
                           {},
                           record.largest_seed,
                           record.largest_key,
-                          record.describe != nullptr ? record.describe() : 0};
+                          record.describe != nullptr ? record.describe() : 0,
+                          quality_of(record.name)};
     for (const Capability& capability : kCapabilities) {
         if ((record.capability_flags & capability.flags) != 0) {
             summary.takes.push_back(capability.word);

@@ -17,6 +17,9 @@ struct MethodSummary {
     uint64_t largest_seed;
     uint64_t largest_key;
     int32_t state_bytes;  // the whole state, as the method's describe slot reports it
+    // From the committed dieharder results (docs/quality.md): passes, weak, fails or
+    // pending; untested for a method the results do not list.
+    std::string quality;
 };
 
 // Installs every method once; the host must be attached (installers issue messages).

@@ -28,11 +28,12 @@ std::vector<std::string> columns(const MethodSummary& m) {
             std::to_string(m.largest_seed),
             std::to_string(m.largest_key),
             std::to_string(m.state_bytes),
+            m.quality,
             m.description};
 }
 const std::vector<std::string> kHeadings = {"name",        "selected_by",  "word_width",
                                             "takes",       "largest_seed", "largest_key",
-                                            "state_bytes", "description"};
+                                            "state_bytes", "quality",      "description"};
 
 std::string as_table(const std::vector<MethodSummary>& methods) {
     std::vector<std::vector<std::string>> rows = {kHeadings};
@@ -98,7 +99,8 @@ std::string as_json(const std::vector<MethodSummary>& methods) {
                 ", \"takes\": " + json_strings(m.takes) +
                 ", \"largest_seed\": " + std::to_string(m.largest_seed) +
                 ", \"largest_key\": " + std::to_string(m.largest_key) +
-                ", \"state_bytes\": " + std::to_string(m.state_bytes) + "}";
+                ", \"state_bytes\": " + std::to_string(m.state_bytes) +
+                ", \"quality\": " + json_string(m.quality) + "}";
         text += i + 1 < methods.size() ? ",\n" : "\n";
     }
     return text + "]\n";

@@ -79,6 +79,17 @@ TEST(Methods, ListsEveryMethodWithTheNamesThatSelectIt) {
     EXPECT_EQ(rows.at("MT64").at("description"), "64-bit Mersenne Twister");
 }
 
+// The quality column comes from the committed battery results, which list every method
+// under the name the tool gives it.
+TEST(Methods, EveryMethodHasAQualityFromTheBatteryResults) {
+    const CliResult r = run_cli({"methods", "--format", "tsv"});
+    ASSERT_EQ(r.exit_status, 0);
+    for (const auto& [name, row] : rows_by_name(r.out)) {
+        EXPECT_THAT(row.at("quality"), ::testing::AnyOf("passes", "weak", "fails", "pending"))
+            << name;
+    }
+}
+
 TEST(Methods, TableAndJsonShowTheSameMethods) {
     const CliResult table = run_cli({"methods"});
     const CliResult json = run_cli({"methods", "--format", "json"});
@@ -91,7 +102,7 @@ TEST(Methods, TableAndJsonShowTheSameMethods) {
                               "\"description\": \"64-bit Mersenne Twister\", \"word_width\": 64, "
                               "\"takes\": [\"seed\", \"key\", \"stream\", \"bytes\"], "
                               "\"largest_seed\": 18446744073709551615, \"largest_key\": "
-                              "18446744073709551615, \"state_bytes\": 2504}"));
+                              "18446744073709551615, \"state_bytes\": 2504, \"quality\": \""));
     EXPECT_EQ(lines_of(json.out).size(), 2u + 19u);
 }
 
