@@ -39,8 +39,12 @@ def parse_row(line):
 
 def version():
     """The installed dieharder's version, as its banner states it."""
-    banner = subprocess.run(["dieharder", "-l"], capture_output=True, text=True,
-                            check=True).stdout
+    try:
+        banner = subprocess.run(["dieharder", "-l"], capture_output=True, text=True,
+                                check=True).stdout
+    except (OSError, subprocess.CalledProcessError) as problem:
+        raise RuntimeError(f"dieharder does not run ({problem}); it is the Debian package "
+                           "dieharder") from problem
     found = re.search(r"dieharder version (\S+)", banner)
     if found is None:
         raise RuntimeError("dieharder -l printed no version banner")

@@ -66,8 +66,13 @@ class Progress:
 
 
 def catalogue(qelrng):
-    listing = subprocess.run([qelrng, "methods", "--format", "json"], capture_output=True,
-                             text=True, check=True).stdout
+    try:
+        listing = subprocess.run([qelrng, "methods", "--format", "json"],
+                                 capture_output=True, text=True, check=True).stdout
+    except (OSError, subprocess.CalledProcessError) as problem:
+        sys.exit(f"run_battery: cannot list the methods with {qelrng} ({problem}); build it "
+                 "with cmake --preset release && cmake --build --preset release, or name it "
+                 "with --qelrng")
     return json.loads(listing)
 
 
@@ -172,7 +177,10 @@ def main():
     results_path = write_report.results_path(args.docs)
 
     store = results_store.load(results_path)
-    store["dieharder"] = dieharder.version()
+    try:
+        store["dieharder"] = dieharder.version()
+    except RuntimeError as problem:
+        sys.exit(f"run_battery: {problem}")
     for m in methods:
         seed = args.seed if "seed" in m["takes"] else None
         results_store.plan(store, m["name"], m["word_width"], native_slot(m["word_width"]),

@@ -43,7 +43,7 @@ def seed_text(entry):
 
 
 def summary_table(store):
-    lines = ["| Method | Words | Seed | Passed | Weak | Failed | Quality | Failed tests "
+    lines = ["| Method | Slot | Seed | Passed | Weak | Failed | Quality | Failed tests "
              "| Weak tests |",
              "|---|---|---|---:|---:|---:|---|---|---|"]
     for name, entry in store["methods"].items():
@@ -103,12 +103,20 @@ def published_section(store):
         lines.append(f"- **{name}** ({results_store.quality_word(entry)}): " +
                      ("; ".join(result_line(r) for r in flagged) or "every result PASSED") +
                      ".")
-        for rerun in results_store.reruns(entry):
-            lines.append(f"  - Again with seed {seed_text(rerun)}: " +
-                         "; ".join(result_line(r) for r in rerun["results"]) + ".")
-        if name in method_notes.FINDINGS:
-            lines.append(f"  - {method_notes.FINDINGS[name]}")
+        lines.append("  - " + method_notes.FINDINGS.get(name, "Not looked into yet."))
     return lines
+
+
+def chosen_tests_section(store):
+    lines = ["## Runs of chosen tests", "",
+             "Single tests run again on a method, most often with another seed, to see "
+             "whether a WEAK or FAILED result of its battery comes back:", ""]
+    reruns = [(name, run) for name, entry in store["methods"].items()
+              for run in results_store.reruns(entry)]
+    for name, run in reruns:
+        lines.append(f"- **{name}**, seed {seed_text(run)}: " +
+                     "; ".join(result_line(r) for r in run["results"]) + ".")
+    return lines if reruns else []
 
 
 def report(store):
@@ -118,12 +126,14 @@ def report(store):
     battery_size = max((len(results_store.battery_run(e)["results"])
                         for e in store["methods"].values()
                         if results_store.battery_run(e) is not None), default=0)
+    size_text = f", {battery_size} results a method" if battery_size else ""
+    weak_limit_text = (f" (more than {results_store.chance_weak_limit(battery_size)} of "
+                       f"{battery_size})" if battery_size else "")
     lines = [
         "# Statistical quality of the methods", "",
         "<!-- Written by scripts/quality/write_report.py from quality/results.json. -->", "",
         f"Each method's own words were streamed into the whole dieharder battery "
-        f"(dieharder {store['dieharder']}, `dieharder -a`, {battery_size} results a "
-        "method): `qelrng draw --slot next_u64` for the 64-bit methods and RDRAND, "
+        f"(dieharder {store['dieharder']}, `dieharder -a`{size_text}): `qelrng draw --slot next_u64` for the 64-bit methods and RDRAND, "
         "`--slot next_u32` for the 32-bit ones and RANUNI, with `--format raw --count 0`. "
         "dieharder reads the stream as 32-bit little-endian words, so a 64-bit word is "
         "read as its low half, then its high half. Every seeded method is drawn with the "
@@ -134,9 +144,8 @@ def report(store):
         "dieharder's verdicts: PASSED; WEAK when p is below 0.005 or above 0.995; "
         "FAILED when p is below 0.000001 or above 0.999999. The one-word quality that "
         "`qelrng methods` shows: *fails* when any result FAILED; *weak* when more results "
-        "are WEAK than chance gives a sound generator once in a thousand batteries "
-        f"(more than {results_store.chance_weak_limit(battery_size)} of {battery_size}); "
-        "*passes* otherwise; *pending* until the battery has run.", "",
+        "are WEAK than chance gives a sound generator once in a thousand batteries"
+        f"{weak_limit_text}; *passes* otherwise; *pending* until the battery has run.", "",
         "To run it again (a battery takes about an hour a method; the results file keeps "
         "every finished method, and the report is written again as each one finishes):",
         "", "```sh",
@@ -154,6 +163,7 @@ def report(store):
         "![p-values by method and test](quality/heat_map.svg)", "",
         *design_section(store), "",
         *published_section(store), "",
+        *chosen_tests_section(store),
     ]
     return "\n".join(lines)
 
