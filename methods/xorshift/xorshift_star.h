@@ -31,10 +31,14 @@ struct XorshiftStar {
     }
 
     static uint64_t next64(State& s) noexcept {
-        // Masked on the way in too, so that an index no seeding wrote stays inside the words.
-        uint32_t p = static_cast<uint32_t>(s.index) & kMask;
-        uint64_t a = s.words[p];
-        p = (p + 1) & kMask;
+        // An index no seeding wrote is brought inside the words first, out of line: a
+        // predicted test rather than a mask, so that the load of the current word, which
+        // the previous call stored, waits for nothing but the index.
+        const auto index = static_cast<uint32_t>(s.index);
+        if (index > kMask) [[unlikely]]
+            return next64_from_masked_index(s);
+        uint64_t a = s.words[index];
+        const uint32_t p = (index + 1) & kMask;
         s.index = static_cast<int32_t>(p);
         uint64_t b = s.words[p];
         b ^= b << A;
@@ -42,6 +46,11 @@ struct XorshiftStar {
         a ^= a >> C;
         s.words[p] = a ^ b;
         return s.words[p] * M;
+    }
+
+    [[gnu::noinline]] static uint64_t next64_from_masked_index(State& s) noexcept {
+        s.index = static_cast<int32_t>(static_cast<uint32_t>(s.index) & kMask);
+        return next64(s);
     }
 };
 
