@@ -15,6 +15,7 @@ import argparse
 import datetime
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -81,10 +82,41 @@ def native_slot(word_width):
     return "next_u32" if 0 < word_width <= 32 else "next_u64"
 
 
-def draw_command(qelrng, name, slot, seed):
-    seed_args = [] if seed is None else ["--seed", str(seed)]
-    return [qelrng, "draw", "--method", name, *seed_args, "--slot", slot, "--format", "raw",
+def draw_args(name, slot, seed):
+    """qelrng's arguments for a method's raw words. The seed is given to the session's
+    options as well as to the method: a method's seeding may leave a state word as the
+    session's first generator left it (SUBKEY's key), and that must repeat too."""
+    seed_args = [] if seed is None else ["--option-text", f"RNGSEED={seed}", "--seed", str(seed)]
+    return ["draw", *seed_args, "--method", name, "--slot", slot, "--format", "raw",
             "--count", "0"]
+
+
+class Streams:
+    """The draw and dieharder processes running, so that a stopped run ends them all."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.running = set()
+        self.stopped = False
+
+    def start(self, *args, **kwargs):
+        with self.lock:
+            if self.stopped:
+                raise RunFailed("the run was stopped")
+            process = subprocess.Popen(*args, **kwargs)
+            self.running.add(process)
+            return process
+
+    def finish(self, process):
+        process.wait()
+        with self.lock:
+            self.running.discard(process)
+
+    def stop_all(self):
+        with self.lock:
+            self.stopped = True
+            for process in self.running:
+                process.kill()
 
 
 def tail(file, lines=5):
@@ -92,23 +124,25 @@ def tail(file, lines=5):
     return " / ".join(file.read().decode(errors="replace").strip().splitlines()[-lines:])
 
 
-def stream_into_dieharder(qelrng, name, entry, test, progress):
+def stream_into_dieharder(streams, qelrng, name, draw_arguments, test, progress):
     """Streams one method into one dieharder test (None: the battery); its result rows."""
     with tempfile.TemporaryFile() as draw_err, tempfile.TemporaryFile() as test_err:
-        draw = subprocess.Popen(draw_command(qelrng, name, entry["slot"], entry["seed"]),
-                                stdout=subprocess.PIPE, stderr=draw_err)
-        battery = subprocess.Popen(dieharder.command(test), stdin=draw.stdout,
-                                   stdout=subprocess.PIPE, stderr=test_err, text=True)
-        # Only dieharder holds the pipe now, so the draw ends when dieharder does.
-        draw.stdout.close()
+        draw = streams.start([qelrng, *draw_arguments], stdout=subprocess.PIPE,
+                             stderr=draw_err)
+        try:
+            battery = streams.start(dieharder.command(test), stdin=draw.stdout,
+                                    stdout=subprocess.PIPE, stderr=test_err, text=True)
+        finally:
+            # Only dieharder holds the pipe now, so the draw ends when dieharder does.
+            draw.stdout.close()
         rows = []
         for line in battery.stdout:
             row = dieharder.parse_row(line)
             if row is not None:
                 rows.append(row)
                 progress.result(name, row)
-        battery.wait()
-        draw.wait()
+        streams.finish(battery)
+        streams.finish(draw)
         if battery.returncode != 0 or not rows:
             raise RunFailed(f"dieharder exited {battery.returncode} with {len(rows)} results: "
                             f"{tail(test_err)} (qelrng draw exited {draw.returncode}: "
@@ -116,11 +150,13 @@ def stream_into_dieharder(qelrng, name, entry, test, progress):
     return rows
 
 
-def run_method(qelrng, name, entry, tests, progress):
+def run_method(streams, qelrng, name, entry, tests, progress):
     """The run of the battery (tests None) or of each chosen test in turn on one method."""
+    arguments = draw_args(name, entry["slot"], entry["seed"])
     rows = [row for test in ([None] if tests is None else tests)
-            for row in stream_into_dieharder(qelrng, name, entry, test, progress)]
+            for row in stream_into_dieharder(streams, qelrng, name, arguments, test, progress)]
     return {"seed": entry["seed"], "tests": results_store.ALL_TESTS if tests is None else tests,
+            "draw": "qelrng " + " ".join(arguments),
             "finished": datetime.datetime.now(datetime.timezone.utc).isoformat(
                 timespec="seconds"),
             "results": rows}
@@ -170,6 +206,26 @@ def chosen_tests(tests_arg):
         sys.exit(f"run_battery: --tests takes test numbers or all, not {tests_arg}")
 
 
+def record_as_finished(runs, store, docs, progress, failures):
+    """Saves each method's run and writes the report again as soon as the run ends.
+    Only this thread touches the store and the files."""
+    results_path = write_report.results_path(docs)
+    for finished in as_completed(runs):
+        name = runs[finished]
+        try:
+            run = finished.result()
+        except RunFailed as problem:
+            failures.append(name)
+            progress.done(name, f"did not run: {problem}")
+            continue
+        results_store.record(store, name, run)
+        results_store.save(store, results_path)
+        write_report.write_all(store, docs)
+        c = results_store.counts(run)
+        progress.done(name, f"{c['PASSED']} passed, {c['WEAK']} weak, "
+                            f"{c['FAILED']} failed")
+
+
 def main():
     args = parse_args()
     methods = chosen_methods(args.methods, catalogue(args.qelrng))
@@ -188,25 +244,20 @@ def main():
     results_store.save(store, results_path)
 
     progress = Progress(len(methods))
+    streams = Streams()
+    # A stopped run ends its processes too; every finished method is already saved.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("run_battery: stopped"))
     failures = []
     with ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        runs = {pool.submit(run_method, args.qelrng, m["name"], store["methods"][m["name"]],
-                            tests, progress): m["name"] for m in methods}
-        for finished in as_completed(runs):
-            name = runs[finished]
-            try:
-                run = finished.result()
-            except RunFailed as problem:
-                failures.append(name)
-                progress.done(name, f"did not run: {problem}")
-                continue
-            # Only this thread touches the store and the files.
-            results_store.record(store, name, run)
-            results_store.save(store, results_path)
-            write_report.write_all(store, args.docs)
-            c = results_store.counts(run)
-            progress.done(name, f"{c['PASSED']} passed, {c['WEAK']} weak, "
-                                f"{c['FAILED']} failed")
+        runs = {pool.submit(run_method, streams, args.qelrng, m["name"],
+                            store["methods"][m["name"]], tests, progress): m["name"]
+                for m in methods}
+        try:
+            record_as_finished(runs, store, args.docs, progress, failures)
+        except BaseException:
+            pool.shutdown(wait=False, cancel_futures=True)
+            streams.stop_all()
+            raise
     if failures:
         sys.exit(f"run_battery: no results from {', '.join(failures)}")
 
