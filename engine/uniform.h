@@ -50,27 +50,77 @@ uint64_t next_u64(void* state) noexcept {
     }
 }
 
+// ---- One word, converted ----------------------------------------------------------------
+
+// G's next word of the given width: next32 for uint32_t, next64 for uint64_t.
+template <class Word, class G>
+Word draw_word(typename G::State& s) noexcept {
+    if constexpr (sizeof(Word) == 4) {
+        return G::next32(s);
+    } else {
+        return G::next64(s);
+    }
+}
+
+template <class Word, class G, class Convert>
+[[gnu::noinline]] double convert_drawn_out_of_line(typename G::State& s, Convert convert) noexcept {
+    return convert(draw_word<Word, G>(s));
+}
+
+// convert(the next word). A source that offers its common case alone (QuickWordSource)
+// is drawn that way first; its long way is then a tail call.
+template <class Word, class G, class Convert>
+double convert_next_word(typename G::State& s, Convert convert) noexcept {
+    if constexpr (QuickWordSource<G, Word>) {
+        Word word;
+        bool drawn;
+        if constexpr (sizeof(Word) == 4) {
+            drawn = G::try_next32(s, word);
+        } else {
+            drawn = G::try_next64(s, word);
+        }
+        if (drawn) [[likely]]
+            return convert(word);
+        return convert_drawn_out_of_line<Word, G>(s, convert);
+    } else {
+        return convert(draw_word<Word, G>(s));
+    }
+}
+
+// One conversion of the slot's next 32-bit or 64-bit word.
+template <Words32Source G, class Convert>
+double convert_next32(void* state, Convert convert) noexcept {
+    return convert_next_word<uint32_t, G>(state_of<G>(state), convert);
+}
+
+template <Words64Source G, class Convert>
+double convert_next64(void* state, Convert convert) noexcept {
+    return convert_next_word<uint64_t, G>(state_of<G>(state), convert);
+}
+
 // ---- Rejecting rules ---------------------------------------------------------------------
 
-// A rule that draws words until one is accepted: Rule::draw(state) gives a word,
-// Rule::accepted(word) says whether it is kept and Rule::value(word) converts it. The
+// A rule that draws words until one is accepted: Rule::accepted(word) says whether a word
+// of Rule::Word's width from Rule::Source is kept and Rule::value(word) converts it. The
 // first word is drawn inline; the redraws are out of line, so that the common case needs
 // no loop and no stack frame. After kMaxRejectDraws refused words the result is 0.0.
-template <class Rule, class State>
-[[gnu::noinline]] double redraw_until_accepted(State& s) noexcept {
+template <class Rule>
+[[gnu::noinline]] double redraw_until_accepted(typename Rule::Source::State& s) noexcept {
     for (int draws = 1; draws < kMaxRejectDraws; ++draws) {
-        const auto word = Rule::draw(s);
+        const auto word = draw_word<typename Rule::Word, typename Rule::Source>(s);
         if (Rule::accepted(word)) return Rule::value(word);
     }
     return 0.0;
 }
 
-template <class Rule, class State>
-double draw_until_accepted(State& s) noexcept {
-    const auto word = Rule::draw(s);
-    if (!Rule::accepted(word)) [[unlikely]]
-        return redraw_until_accepted<Rule>(s);
-    return Rule::value(word);
+template <class Rule>
+double draw_until_accepted(typename Rule::Source::State& s) noexcept {
+    return convert_next_word<typename Rule::Word, typename Rule::Source>(
+        s, [&s](typename Rule::Word word) {
+            if (!Rule::accepted(word)) [[unlikely]]
+                return redraw_until_accepted<Rule>(s);
+            return Rule::value(word);
+        });
 }
 
 // ---- 32-bit rules: x in 0 to 2^32 - 1, every result exact -----------------------------
@@ -78,7 +128,8 @@ double draw_until_accepted(State& s) noexcept {
 // (0, 1): a zero word is drawn again, 99 draws in all; 0.0 if all were zero.
 template <Words32Source G>
 struct Open32Rule {
-    static uint32_t draw(typename G::State& s) noexcept { return G::next32(s); }
+    using Source = G;
+    using Word = uint32_t;
     static bool accepted(uint32_t x) noexcept { return x != 0; }
     static double value(uint32_t x) noexcept { return x * kTwoToMinus32; }
 };
@@ -91,27 +142,28 @@ double uniform32_open_reject(void* state) noexcept {
 // (0, 1): the midpoints of the 2^32 cells.
 template <Words32Source G>
 double uniform32_open_mid(void* state) noexcept {
-    return (G::next32(state_of<G>(state)) + 0.5) * kTwoToMinus32;
+    return convert_next32<G>(state, [](uint32_t x) { return (x + 0.5) * kTwoToMinus32; });
 }
 
 // (0, 1].
 template <Words32Source G>
 double uniform32_open_closed(void* state) noexcept {
-    return (G::next32(state_of<G>(state)) + 1.0) * kTwoToMinus32;
+    return convert_next32<G>(state, [](uint32_t x) { return (x + 1.0) * kTwoToMinus32; });
 }
 
 // [0, 1).
 template <Words32Source G>
 double uniform32_closed_open(void* state) noexcept {
-    return G::next32(state_of<G>(state)) * kTwoToMinus32;
+    return convert_next32<G>(state, [](uint32_t x) { return x * kTwoToMinus32; });
 }
 
 // [0, 1] in steps of 2^-31: an odd word is raised to the next even number (0xFFFFFFFF to
 // 2^32, so the sum is taken in 64 bits).
 template <Words32Source G>
 double uniform32_closed_even(void* state) noexcept {
-    const uint64_t x = G::next32(state_of<G>(state));
-    return static_cast<double>((x & ~uint64_t{1}) + 2 * (x & 1)) * kTwoToMinus32;
+    return convert_next32<G>(state, [](uint64_t x) {
+        return static_cast<double>((x & ~uint64_t{1}) + 2 * (x & 1)) * kTwoToMinus32;
+    });
 }
 
 // ---- 53-bit rules: m = the top 53 bits of a 64-bit word, every result exact ------------
@@ -119,9 +171,12 @@ double uniform32_closed_even(void* state) noexcept {
 // (0, 1): m = 0 is drawn again, 99 draws in all; 0.0 if all gave 0.
 template <Words64Source G>
 struct Open53Rule {
-    static uint64_t draw(typename G::State& s) noexcept { return G::next64(s) >> 11; }
-    static bool accepted(uint64_t m) noexcept { return m != 0; }
-    static double value(uint64_t m) noexcept { return static_cast<double>(m) * kTwoToMinus53; }
+    using Source = G;
+    using Word = uint64_t;
+    static bool accepted(uint64_t x) noexcept { return (x >> 11) != 0; }
+    static double value(uint64_t x) noexcept {
+        return static_cast<double>(x >> 11) * kTwoToMinus53;
+    }
 };
 
 template <Words64Source G>
@@ -132,29 +187,31 @@ double uniform53_open_reject(void* state) noexcept {
 // (0, 1): the odd multiples of 2^-53.
 template <Words64Source G>
 double uniform53_open_odd(void* state) noexcept {
-    const uint64_t m = G::next64(state_of<G>(state)) >> 11;
-    return static_cast<double>(m | 1) * kTwoToMinus53;
+    return convert_next64<G>(
+        state, [](uint64_t x) { return static_cast<double>((x >> 11) | 1) * kTwoToMinus53; });
 }
 
 // (0, 1].
 template <Words64Source G>
 double uniform53_open_closed(void* state) noexcept {
-    const uint64_t m = G::next64(state_of<G>(state)) >> 11;
-    return static_cast<double>(m + 1) * kTwoToMinus53;
+    return convert_next64<G>(
+        state, [](uint64_t x) { return static_cast<double>((x >> 11) + 1) * kTwoToMinus53; });
 }
 
 // [0, 1).
 template <Words64Source G>
 double uniform53_closed_open(void* state) noexcept {
-    const uint64_t m = G::next64(state_of<G>(state)) >> 11;
-    return static_cast<double>(m) * kTwoToMinus53;
+    return convert_next64<G>(
+        state, [](uint64_t x) { return static_cast<double>(x >> 11) * kTwoToMinus53; });
 }
 
 // [0, 1] in steps of 2^-52: an odd m is raised to the next even number.
 template <Words64Source G>
 double uniform53_closed_even(void* state) noexcept {
-    const uint64_t m = G::next64(state_of<G>(state)) >> 11;
-    return static_cast<double>(m + (m & 1)) * kTwoToMinus53;
+    return convert_next64<G>(state, [](uint64_t x) {
+        const uint64_t m = x >> 11;
+        return static_cast<double>(m + (m & 1)) * kTwoToMinus53;
+    });
 }
 
 // ---- 64-bit rules: the nearest double to the word, times 2^-64 -------------------------
@@ -177,7 +234,8 @@ inline uint64_t fold_top_words(uint64_t y) noexcept {
 // more, so both refusals are one unsigned comparison before any conversion.
 template <Words64Source G>
 struct Open64Rule {
-    static uint64_t draw(typename G::State& s) noexcept { return G::next64(s); }
+    using Source = G;
+    using Word = uint64_t;
     static bool accepted(uint64_t x) noexcept { return x - 1 < kRoundsToOne - 1; }
     static double value(uint64_t x) noexcept { return nearest_double(x) * kTwoToMinus64; }
 };
@@ -190,28 +248,28 @@ double uniform64_open_reject(void* state) noexcept {
 // (0, 1): the lowest bit forced to 1, the top words folded.
 template <Words64Source G>
 double uniform64_open_odd(void* state) noexcept {
-    const uint64_t y = fold_top_words(G::next64(state_of<G>(state)) | 1);
-    return nearest_double(y) * kTwoToMinus64;
+    return convert_next64<G>(
+        state, [](uint64_t x) { return nearest_double(fold_top_words(x | 1)) * kTwoToMinus64; });
 }
 
 // (0, 1]: one added after rounding the word to double.
 template <Words64Source G>
 double uniform64_open_closed(void* state) noexcept {
-    const double x = nearest_double(G::next64(state_of<G>(state)));
-    return (x + 1.0) * kTwoToMinus64;
+    return convert_next64<G>(state,
+                             [](uint64_t x) { return (nearest_double(x) + 1.0) * kTwoToMinus64; });
 }
 
 // [0, 1): the top words folded.
 template <Words64Source G>
 double uniform64_closed_open(void* state) noexcept {
-    const uint64_t y = fold_top_words(G::next64(state_of<G>(state)));
-    return nearest_double(y) * kTwoToMinus64;
+    return convert_next64<G>(
+        state, [](uint64_t x) { return nearest_double(fold_top_words(x)) * kTwoToMinus64; });
 }
 
 // [0, 1].
 template <Words64Source G>
 double uniform64_closed(void* state) noexcept {
-    return nearest_double(G::next64(state_of<G>(state))) * kTwoToMinus64;
+    return convert_next64<G>(state, [](uint64_t x) { return nearest_double(x) * kTwoToMinus64; });
 }
 
 // ---- Full precision ---------------------------------------------------------------------

@@ -30,6 +30,25 @@ concept Words32Source = requires(typename G::State& s) {
     noexcept->std::same_as<uint32_t>;
 };
 
+// A method whose draw sometimes takes a long way (a Twister regenerating its block or
+// skipping a zero word) may also offer its common case alone, which draws nothing when it
+// does not apply:
+//   static bool try_next32(State& s, uint32_t& word) noexcept;   // or try_next64
+// The single-word conversions then take that way first and call the full draw out of
+// line, so that their common case needs no stack frame (engine/uniform.h).
+template <class G, class Word>
+concept QuickWordSource = requires(typename G::State& s, Word& word) {
+    requires(sizeof(Word) == 4 &&
+             requires {
+                 { G::try_next32(s, word) }
+                 noexcept->std::same_as<bool>;
+             }) ||
+        (sizeof(Word) == 8 && requires {
+            { G::try_next64(s, word) }
+            noexcept->std::same_as<bool>;
+        });
+};
+
 template <class G>
 concept WordSource = (Words64Source<G> || Words32Source<G>)&&requires {
     { G::kWordWidth } -> std::convertible_to<int32_t>;

@@ -82,7 +82,7 @@ int32_t stream_u64(void* state, uint64_t stream) {
 }
 
 double uniform_native(void* state) {
-    return Mt32::next32(state_of<Mt32>(state)) * kNativeScale;
+    return convert_next32<Mt32>(state, [](uint32_t y) { return y * kNativeScale; });
 }
 
 constexpr uint32_t kFlags = kRngHasDescription | kRngHasState | kRngSeedsFromBytes | kRngSeedU32 |

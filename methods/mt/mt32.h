@@ -36,21 +36,30 @@ struct Mt32 {
         return y ^ (y >> 18);
     }
 
-    // The next non-zero tempered word. Every tempering step is a bijection that keeps 0,
-    // so a word tempers to zero exactly when it is zero, and the test needs no tempering.
-    // The common case, a non-zero word left in the block, is one load and the tempering;
-    // regeneration and zero words are handled out of line, so that the common case needs
-    // no stack frame.
-    static uint32_t next32(State& s) noexcept {
+    // The common case of a draw: a non-zero word left in the block, tempered. Every
+    // tempering step is a bijection that keeps 0, so a word tempers to zero exactly when
+    // it is zero, and the test needs no tempering. Draws nothing and returns false when
+    // the block is used up or the word is zero.
+    static bool try_next32(State& s, uint32_t& word) noexcept {
         // Compared unsigned, so that an index no seeding wrote cannot reach outside.
         const auto index = static_cast<uint32_t>(s.index);
         if (index >= static_cast<uint32_t>(kWords)) [[unlikely]]
-            return draw_after(s, 0);
-        const uint32_t word = s.words[index];
+            return false;
+        const uint32_t raw = s.words[index];
+        if (raw == 0) [[unlikely]]
+            return false;
         s.index = static_cast<int32_t>(index + 1);
-        if (word == 0) [[unlikely]]
-            return draw_after(s, 1);
-        return temper(word);
+        word = temper(raw);
+        return true;
+    }
+
+    // The next non-zero tempered word; regeneration and zero words are handled out of
+    // line, so that the common case needs no stack frame.
+    static uint32_t next32(State& s) noexcept {
+        uint32_t word;
+        if (try_next32(s, word)) [[likely]]
+            return word;
+        return draw_after(s, 0);
     }
 
     // The draw once `drawn` words have been drawn and skipped: regenerates when the block is

@@ -39,15 +39,24 @@ struct Mt64 {
         return x ^ (x >> 43);
     }
 
-    // One load and the tempering while words are left in the block; the regeneration is
-    // out of line, so that the common case needs no stack frame.
-    static uint64_t next64(State& s) noexcept {
+    // The common case of a draw: a word left in the block, tempered. Draws nothing and
+    // returns false when the block is used up.
+    static bool try_next64(State& s, uint64_t& word) noexcept {
         // Compared unsigned, so that an index no seeding wrote cannot reach outside the words.
         const auto index = static_cast<uint32_t>(s.index);
         if (index >= static_cast<uint32_t>(kWords)) [[unlikely]]
-            return draw_regenerated(s);
+            return false;
         s.index = static_cast<int32_t>(index + 1);
-        return temper(s.words[index]);
+        word = temper(s.words[index]);
+        return true;
+    }
+
+    // The regeneration is out of line, so that the common case needs no stack frame.
+    static uint64_t next64(State& s) noexcept {
+        uint64_t word;
+        if (try_next64(s, word)) [[likely]]
+            return word;
+        return draw_regenerated(s);
     }
 
     // Regenerates the block and draws its first word.
