@@ -11,6 +11,8 @@
 // caller waiting; ordinary sequences never come near the bound.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <bit>
 #include <cstdint>
 
@@ -216,11 +218,17 @@ double uniform53_closed_even(void* state) noexcept {
 
 // ---- 64-bit rules: the nearest double to the word, times 2^-64 -------------------------
 
-// The nearest double to x. Both halves convert exactly and the sum rounds once, so this is
-// the correctly rounded value the compiler's conversion gives, without its branch on the
-// top bit (which random words mispredict half the time).
+// The nearest double to x, without the branch on the top bit that the compiler's
+// conversion takes (random words mispredict it half the time). The two 32-bit halves are
+// placed under the exponents of 2^52 and 2^84, which gives 2^52 + low and 2^84 + high * 2^32
+// exactly; subtracting those powers leaves both halves exact, and their sum rounds once, so
+// the result is the correctly rounded one.
 inline double nearest_double(uint64_t x) noexcept {
-    return static_cast<double>(x >> 32) * 0x1p32 + static_cast<double>(x & 0xFFFFFFFF);
+    const __m128i exponents = _mm_set_epi32(0, 0, 0x45300000, 0x43300000);
+    const __m128i placed =
+        _mm_unpacklo_epi32(_mm_cvtsi64_si128(static_cast<int64_t>(x)), exponents);
+    const __m128d halves = _mm_sub_pd(_mm_castsi128_pd(placed), _mm_set_pd(0x1p84, 0x1p52));
+    return _mm_cvtsd_f64(_mm_add_sd(halves, _mm_unpackhi_pd(halves, halves)));
 }
 
 // The words from kRoundsToOne up are folded onto the multiples of 2^-10: y << 54 keeps
