@@ -14,8 +14,6 @@ namespace {
 
 constexpr uint32_t kKeyTag = 15;
 constexpr uint32_t kStreamTag = 255;
-// The largest double below 2^-32: the family's traditional uniform stays below 1.
-constexpr double kNativeScale = 0x1.fffffffffffffp-33;
 
 using Mt32Init = void (*)(Mt32::State&, uint32_t) noexcept;
 
@@ -81,10 +79,6 @@ int32_t stream_u64(void* state, uint64_t stream) {
     return 1;
 }
 
-double uniform_native(void* state) {
-    return convert_next32<Mt32>(state, [](uint32_t y) { return y * kNativeScale; });
-}
-
 constexpr uint32_t kFlags = kRngHasDescription | kRngHasState | kRngSeedsFromBytes | kRngSeedU32 |
                             kRngKeyU32 | kRngStreamU32 | kRngWords32 | kRngTwisterOrHardware;
 static_assert(kFlags == 0x28AF);
@@ -119,7 +113,7 @@ void install_mt32(RngMethod* record) {
     record->key_double = &key_double;
     record->stream_u32 = &stream_u32;
     record->stream_u64 = &stream_u64;
-    record->uniform_native = &uniform_native;
+    record->uniform_native = &mt32_native_uniform<Mt32>;
 }
 
 }  // namespace

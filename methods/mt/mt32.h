@@ -69,6 +69,15 @@ struct Mt32 {
 
 static_assert(sizeof(Mt32::State) == 2500);
 
+// The family's traditional uniform, the records' uniform_native: the non-zero word times
+// the largest double below 2^-32, so that it stays below 1. A template over the word
+// source, as the conversions are, so that a bulk fill applies the same rule.
+template <Words32Source S>
+double mt32_native_uniform(void* state) noexcept {
+    constexpr double kScale = 0x1.fffffffffffffp-33;
+    return convert_next32<S>(state, [](uint32_t y) { return y * kScale; });
+}
+
 // The initialisations: fill the words from s; the next draw regenerates.
 void mt_seed_1998(Mt32::State& state, uint32_t s) noexcept;
 void mt_seed_2002(Mt32::State& state, uint32_t s) noexcept;

@@ -23,10 +23,6 @@ constexpr MethodFacts kRanuniFacts{
 };
 static_assert(kRanuniFacts.capability_flags == 0x80A);
 
-double ranuni_native(void* state) noexcept {
-    return Ranuni::native(state_of<Ranuni>(state));
-}
-
 }  // namespace
 
 void install_ranuni(RngMethod* record) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "engine/word_source.h"
+
 struct Ranuni {
     static constexpr int32_t kWordWidth = 31;
     static constexpr uint32_t kModulus = 0x7FFFFFFF;
@@ -34,3 +36,8 @@ struct Ranuni {
 };
 
 static_assert(sizeof(Ranuni::State) == 4);
+
+// The record's uniform_native slot.
+inline double ranuni_native(void* state) noexcept {
+    return Ranuni::native(state_of<Ranuni>(state));
+}
