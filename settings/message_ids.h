@@ -31,3 +31,16 @@ inline constexpr uint32_t kStatusSeedNotTaken = 0x8C7FE80D;
 inline constexpr uint32_t kStatusKeyNotTaken = 0x8C7FE80F;
 inline constexpr uint32_t kStatusKeyOutOfRange = 0x8C7FE810;
 inline constexpr uint32_t kStatusNoObject = 0x803FC002;
+
+// Status codes of the bulk draws (engine/rng_fill.h).
+inline constexpr uint32_t kStatusUnknownSlot = 0x8C7FE8E0;  // the number names no drawing slot
+inline constexpr uint32_t kStatusEmptySlot = 0x8C7FE8E1;    // the method leaves the slot empty
+
+// Status codes of the state snapshots (engine/rng_snapshot.h).
+inline constexpr uint32_t kStatusSnapshotNoRoom = 0x8C7FE8E8;     // the buffer is too small
+inline constexpr uint32_t kStatusNotASnapshot = 0x8C7FE8E9;       // no snapshot marker
+inline constexpr uint32_t kStatusSnapshotTruncated = 0x8C7FE8EA;  // shorter than it says
+inline constexpr uint32_t kStatusSnapshotVersion = 0x8C7FE8EB;    // another format version
+inline constexpr uint32_t kStatusSnapshotMethod = 0x8C7FE8EC;     // names no method of ours
+inline constexpr uint32_t kStatusSnapshotSize = 0x8C7FE8ED;       // sizes that do not agree
+inline constexpr uint32_t kStatusSnapshotChecksum = 0x8C7FE8EE;   // the bytes were changed

@@ -1,0 +1,249 @@
+// Bulk fills: `count` values of one slot written to a buffer in one call, leaving the state
+// exactly where `count` calls of the slot would have left it. A fill is the slot's own
+// rule (engine/uniform.h) instantiated over a word source, so its values are the slot's by
+// construction; only where the words come from differs:
+//
+//   - a method whose words come one step at a time: the rule over the method type itself,
+//     the state held in a local copy while the loop runs, so that a small state stays in
+//     registers and the step is inline;
+//   - a block method (the Twisters, Threefry), which can make many words at once: its bulk
+//     word source writes the words into a chunk, and the rule over ChunkWords reads them
+//     from there. A value that needs more words than the chunk has left (a redraw, the
+//     full-precision rule's extra word) draws them with the ordinary step.
+//
+// A bulk word source B of a method type G says what it is as compile-time data:
+//
+//   struct Mt64BulkWords {
+//       static constexpr size_t kBlockWords = 312;
+//       static size_t block_position(const Mt64::State& s) noexcept;  // words of the block drawn
+//       static void words(Mt64::State& s, uint64_t* out, size_t count) noexcept;
+//   };
+//
+// where words() writes the next `count` words exactly as `count` steps would.
+#pragma once
+
+#include <algorithm>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/rng_method.h"
+#include "engine/uniform.h"
+#include "engine/word_source.h"
+
+// A fill: `count` values of the slot's type at `destination`, drawn from `state`.
+using RngFillFn = void (*)(void* state, void* destination, uint64_t count);
+
+// The word a block method makes: its 64-bit word, or its 32-bit word.
+template <WordSource G>
+using BlockWord = std::conditional_t<Words64Source<G>, uint64_t, uint32_t>;
+
+template <class B, class G>
+concept BulkWordSource = requires(typename G::State& s, BlockWord<G>* out, size_t count) {
+    { B::kBlockWords } -> std::convertible_to<size_t>;
+    { B::block_position(s) }
+    noexcept->std::same_as<size_t>;
+    { B::words(s, out, count) }
+    noexcept;
+};
+
+// The marker for a method whose words come one step at a time.
+struct StepByStep {};
+
+// ---- The slots' rules as types ------------------------------------------------------------
+
+// Rule::slot<S> is the slot function of the rule over word source S; Value is what it
+// returns. kRawWord marks the raw draws, which a block method's words fill directly when
+// the slot's width is the method's.
+namespace fill_rules {
+
+struct NextU32 {
+    using Value = uint32_t;
+    static constexpr bool kRawWord = true;
+    template <WordSource S>
+    static constexpr RngNextU32Fn slot = &next_u32<S>;
+};
+struct NextU64 {
+    using Value = uint64_t;
+    static constexpr bool kRawWord = true;
+    template <WordSource S>
+    static constexpr RngNextU64Fn slot = &next_u64<S>;
+};
+
+// A conversion rule: a double from the words of S.
+struct Conversion {
+    using Value = double;
+    static constexpr bool kRawWord = false;
+};
+
+struct Uniform32OpenReject : Conversion {
+    template <Words32Source S>
+    static constexpr RngUniformFn slot = &uniform32_open_reject<S>;
+};
+struct Uniform32OpenMid : Conversion {
+    template <Words32Source S>
+    static constexpr RngUniformFn slot = &uniform32_open_mid<S>;
+};
+struct Uniform32OpenClosed : Conversion {
+    template <Words32Source S>
+    static constexpr RngUniformFn slot = &uniform32_open_closed<S>;
+};
+struct Uniform32ClosedOpen : Conversion {
+    template <Words32Source S>
+    static constexpr RngUniformFn slot = &uniform32_closed_open<S>;
+};
+struct Uniform32ClosedEven : Conversion {
+    template <Words32Source S>
+    static constexpr RngUniformFn slot = &uniform32_closed_even<S>;
+};
+struct Uniform53OpenReject : Conversion {
+    template <Words64Source S>
+    static constexpr RngUniformFn slot = &uniform53_open_reject<S>;
+};
+struct Uniform53OpenOdd : Conversion {
+    template <Words64Source S>
+    static constexpr RngUniformFn slot = &uniform53_open_odd<S>;
+};
+struct Uniform53OpenClosed : Conversion {
+    template <Words64Source S>
+    static constexpr RngUniformFn slot = &uniform53_open_closed<S>;
+};
+struct Uniform53ClosedOpen : Conversion {
+    template <Words64Source S>
+    static constexpr RngUniformFn slot = &uniform53_closed_open<S>;
+};
+struct Uniform53ClosedEven : Conversion {
+    template <Words64Source S>
+    static constexpr RngUniformFn slot = &uniform53_closed_even<S>;
+};
+struct Uniform64OpenReject : Conversion {
+    template <Words64Source S>
+    static constexpr RngUniformFn slot = &uniform64_open_reject<S>;
+};
+struct Uniform64OpenOdd : Conversion {
+    template <Words64Source S>
+    static constexpr RngUniformFn slot = &uniform64_open_odd<S>;
+};
+struct Uniform64OpenClosed : Conversion {
+    template <Words64Source S>
+    static constexpr RngUniformFn slot = &uniform64_open_closed<S>;
+};
+struct Uniform64ClosedOpen : Conversion {
+    template <Words64Source S>
+    static constexpr RngUniformFn slot = &uniform64_closed_open<S>;
+};
+struct Uniform64Closed : Conversion {
+    template <Words64Source S>
+    static constexpr RngUniformFn slot = &uniform64_closed<S>;
+};
+struct UniformFull : Conversion {
+    template <Words64Source S>
+    static constexpr RngUniformFn slot = &uniform_full<S>;
+};
+
+template <class... Rules>
+struct List {};
+
+// The conversions that install_method fills for each width of word source.
+using Words32Conversions = List<Uniform32OpenReject, Uniform32OpenMid, Uniform32OpenClosed,
+                                Uniform32ClosedOpen, Uniform32ClosedEven>;
+using Words64Conversions =
+    List<Uniform53OpenReject, Uniform53OpenOdd, Uniform53OpenClosed, Uniform53ClosedOpen,
+         Uniform53ClosedEven, Uniform64OpenReject, Uniform64OpenOdd, Uniform64OpenClosed,
+         Uniform64ClosedOpen, Uniform64Closed, UniformFull>;
+
+}  // namespace fill_rules
+
+// ---- Words from a chunk ---------------------------------------------------------------------
+
+// A word source that hands out the words of a chunk in order, then goes on with G's own
+// step on G's state. A block method's words are made in chunks, so that a rule can read
+// them without the step's bookkeeping.
+template <WordSource G>
+struct ChunkWords {
+    using Word = BlockWord<G>;
+    static constexpr int32_t kWordWidth = G::kWordWidth;
+
+    struct State {
+        const Word* next;
+        const Word* end;
+        typename G::State* source;
+    };
+
+    static Word draw(State& s) noexcept {
+        if (s.next != s.end) [[likely]]
+            return *s.next++;
+        if constexpr (Words64Source<G>) {
+            return G::next64(*s.source);
+        } else {
+            return G::next32(*s.source);
+        }
+    }
+    static uint64_t next64(State& s) noexcept requires Words64Source<G> { return draw(s); }
+    static uint32_t next32(State& s) noexcept requires(!Words64Source<G>) { return draw(s); }
+};
+
+// About 10 KiB of words: whole blocks of the Twisters, well inside the first-level cache.
+inline constexpr size_t kFillChunkBytes = 10 * 1024;
+
+// ---- The fills ------------------------------------------------------------------------------
+
+// The rule over G itself, one step at a time. A state of a few words is copied into a local
+// variable for the loop, so that the compiler keeps it in registers; a larger one (an
+// indexed table of words) is worked on in place.
+template <WordSource G, class Rule>
+void fill_step_by_step(void* state, void* destination, uint64_t count) noexcept {
+    constexpr size_t kRegisterState = 64;
+    auto* out = static_cast<typename Rule::Value*>(destination);
+    if constexpr (sizeof(typename G::State) <= kRegisterState) {
+        typename G::State local = state_of<G>(state);
+        for (uint64_t i = 0; i < count; ++i) out[i] = Rule::template slot<G>(&local);
+        state_of<G>(state) = local;
+    } else {
+        for (uint64_t i = 0; i < count; ++i) out[i] = Rule::template slot<G>(state);
+    }
+}
+
+// The rule over the words of a block method's bulk source B. The raw draws of the method's
+// own width take the words as they come; every other rule reads them from chunks of whole
+// blocks, each chunk ending at a block boundary so that B makes whole blocks at once. A
+// chunk holds no more words than values are still wanted, and every value takes at least
+// one word, so a chunk is used up within the values still wanted and no word is drawn
+// beyond the last value.
+template <WordSource G, class B, class Rule>
+void fill_by_blocks(void* state, void* destination, uint64_t count) noexcept {
+    using Word = BlockWord<G>;
+    auto* out = static_cast<typename Rule::Value*>(destination);
+    typename G::State& s = state_of<G>(state);
+    if constexpr (Rule::kRawWord && std::is_same_v<typename Rule::Value, Word>) {
+        B::words(s, out, count);
+    } else {
+        constexpr size_t kChunkBlocks =
+            std::max<size_t>(1, kFillChunkBytes / sizeof(Word) / B::kBlockWords);
+        constexpr size_t kChunkWords = kChunkBlocks * B::kBlockWords;
+        Word chunk[kChunkWords];
+        typename ChunkWords<G>::State words{chunk, chunk, &s};
+        uint64_t done = 0;
+        while (done < count) {
+            const size_t wanted = kChunkWords - B::block_position(s);
+            const size_t length = static_cast<size_t>(std::min<uint64_t>(count - done, wanted));
+            B::words(s, chunk, length);
+            words.next = chunk;
+            words.end = chunk + length;
+            while (words.next != words.end) {
+                out[done++] = Rule::template slot<ChunkWords<G>>(&words);
+            }
+        }
+    }
+}
+
+template <WordSource G, class Bulk, class Rule>
+constexpr RngFillFn fill_of() {
+    if constexpr (std::is_same_v<Bulk, StepByStep>) {
+        return &fill_step_by_step<G, Rule>;
+    } else {
+        static_assert(BulkWordSource<Bulk, G>);
+        return &fill_by_blocks<G, Bulk, Rule>;
+    }
+}

@@ -1,0 +1,85 @@
+// rng_fill: the slot number names a function of the object's method (or the object's own
+// uniform); the fills of the installed method type are found by the record's next_u64,
+// and the function's fill by its address. A function that the engine's installers did not
+// put there (a record filled by another module) is called value by value instead, which
+// gives the same values by definition.
+#include "engine/rng_fill.h"
+
+#include <cstddef>
+#include <iterator>
+
+#include "engine/method_fills.h"
+#include "methods/method_fills.h"
+#include "settings/message_ids.h"
+
+namespace {
+
+// The conversion slots in record order, from uniform_default on.
+constexpr RngUniformFn RngMethod::*kUniformSlots[] = {
+    &RngMethod::uniform_default,        &RngMethod::uniform_native,
+    &RngMethod::uniform_closed_default, &RngMethod::uniform32_open_reject,
+    &RngMethod::uniform32_open_mid,     &RngMethod::uniform32_open_closed,
+    &RngMethod::uniform32_closed_open,  &RngMethod::uniform32_closed_even,
+    &RngMethod::uniform53_open_reject,  &RngMethod::uniform53_open_odd,
+    &RngMethod::uniform53_open_closed,  &RngMethod::uniform53_closed_open,
+    &RngMethod::uniform53_closed_even,  &RngMethod::uniform64_open_reject,
+    &RngMethod::uniform64_open_odd,     &RngMethod::uniform64_open_closed,
+    &RngMethod::uniform64_closed_open,  &RngMethod::uniform64_closed,
+    &RngMethod::uniform_full,
+};
+static_assert(std::size(kUniformSlots) == kRngSlotUniformFull - kRngSlotUniformDefault + 1);
+
+// Slot n lies at the n-th pointer of the record's row of slots.
+constexpr size_t slot_offset(uint32_t number) {
+    return offsetof(RngMethod, describe) + (number - 1) * sizeof(RngUniformFn);
+}
+static_assert(offsetof(RngMethod, next_u32) == slot_offset(kRngSlotNextU32));
+static_assert(offsetof(RngMethod, next_u64) == slot_offset(kRngSlotNextU64));
+static_assert(offsetof(RngMethod, uniform_default) == slot_offset(kRngSlotUniformDefault));
+static_assert(offsetof(RngMethod, uniform_full) == slot_offset(kRngSlotUniformFull));
+
+// Draws through `slot` with its fill, or value by value when it has none.
+template <class Value, class Slot>
+uint32_t fill_from(Slot slot, RngFillFn fill, void* state, void* destination, uint64_t count) {
+    if (slot == nullptr) return kStatusEmptySlot;
+    if (count == 0) return 0;
+    if (destination == nullptr) return kStatusNoObject;
+    if (fill != nullptr) {
+        fill(state, destination, count);
+    } else {
+        auto* out = static_cast<Value*>(destination);
+        for (uint64_t i = 0; i < count; ++i) out[i] = slot(state);
+    }
+    return 0;
+}
+
+bool is_drawing_slot(uint32_t slot) {
+    return slot == kRngSlotStandard || (slot >= kRngSlotNextU32 && slot <= kRngSlotUniformFull);
+}
+
+}  // namespace
+
+uint32_t rng_fill(RngObject* object, uint32_t slot, void* destination, uint64_t count) {
+    if (object == nullptr) return kStatusNoObject;
+    if (!is_drawing_slot(slot)) return kStatusUnknownSlot;
+    const RngMethod* record = object->method;
+    if (record == nullptr) return kStatusEmptySlot;
+    const MethodFills* fills = find_method_fills(record->next_u64);
+    void* state = object->state[0];
+
+    if (slot == kRngSlotNextU32) {
+        const RngFillFn fill = fills != nullptr && fills->next_u32 == record->next_u32
+                                   ? fills->fill_next_u32
+                                   : nullptr;
+        return fill_from<uint32_t>(record->next_u32, fill, state, destination, count);
+    }
+    if (slot == kRngSlotNextU64) {
+        const RngFillFn fill = fills != nullptr ? fills->fill_next_u64 : nullptr;
+        return fill_from<uint64_t>(record->next_u64, fill, state, destination, count);
+    }
+    const RngUniformFn uniform = slot == kRngSlotStandard
+                                     ? object->uniform
+                                     : record->*kUniformSlots[slot - kRngSlotUniformDefault];
+    const RngFillFn fill = fills != nullptr ? fills->fill_of_uniform(uniform) : nullptr;
+    return fill_from<double>(uniform, fill, state, destination, count);
+}

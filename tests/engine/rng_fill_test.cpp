@@ -1,0 +1,235 @@
+// rng_fill against the slots it stands for. For every method and every slot the method
+// fills, the values and the state afterwards are those of as many calls of the slot, from
+// the start of a block and from inside one, for counts around the blocks of the Twisters
+// and Threefry and the chunks the fills work in. Then what it refuses, and a record it
+// does not know.
+#include "engine/rng_fill.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "settings/message_ids.h"
+#include "tests/engine/generator_objects.h"
+#include "tests/engine/host_fixture.h"
+
+namespace {
+
+using SlotMember = std::variant<std::monostate, RngNextU32Fn RngMethod::*,
+                                RngNextU64Fn RngMethod::*, RngUniformFn RngMethod::*>;
+
+// Every slot rng_fill draws from: its number and the member of the record it names
+// (monostate: the object's own uniform).
+struct FillSlot {
+    uint32_t number;
+    const char* name;
+    SlotMember member;
+};
+
+const FillSlot kFillSlots[] = {
+    {kRngSlotStandard, "standard", std::monostate{}},
+    {kRngSlotNextU32, "next_u32", &RngMethod::next_u32},
+    {kRngSlotNextU64, "next_u64", &RngMethod::next_u64},
+    {kRngSlotUniformDefault, "uniform_default", &RngMethod::uniform_default},
+    {kRngSlotUniformNative, "uniform_native", &RngMethod::uniform_native},
+    {kRngSlotUniformClosedDefault, "uniform_closed_default", &RngMethod::uniform_closed_default},
+    {kRngSlotUniform32OpenReject, "uniform32_open_reject", &RngMethod::uniform32_open_reject},
+    {kRngSlotUniform32OpenMid, "uniform32_open_mid", &RngMethod::uniform32_open_mid},
+    {kRngSlotUniform32OpenClosed, "uniform32_open_closed", &RngMethod::uniform32_open_closed},
+    {kRngSlotUniform32ClosedOpen, "uniform32_closed_open", &RngMethod::uniform32_closed_open},
+    {kRngSlotUniform32ClosedEven, "uniform32_closed_even", &RngMethod::uniform32_closed_even},
+    {kRngSlotUniform53OpenReject, "uniform53_open_reject", &RngMethod::uniform53_open_reject},
+    {kRngSlotUniform53OpenOdd, "uniform53_open_odd", &RngMethod::uniform53_open_odd},
+    {kRngSlotUniform53OpenClosed, "uniform53_open_closed", &RngMethod::uniform53_open_closed},
+    {kRngSlotUniform53ClosedOpen, "uniform53_closed_open", &RngMethod::uniform53_closed_open},
+    {kRngSlotUniform53ClosedEven, "uniform53_closed_even", &RngMethod::uniform53_closed_even},
+    {kRngSlotUniform64OpenReject, "uniform64_open_reject", &RngMethod::uniform64_open_reject},
+    {kRngSlotUniform64OpenOdd, "uniform64_open_odd", &RngMethod::uniform64_open_odd},
+    {kRngSlotUniform64OpenClosed, "uniform64_open_closed", &RngMethod::uniform64_open_closed},
+    {kRngSlotUniform64ClosedOpen, "uniform64_closed_open", &RngMethod::uniform64_closed_open},
+    {kRngSlotUniform64Closed, "uniform64_closed", &RngMethod::uniform64_closed},
+    {kRngSlotUniformFull, "uniform_full", &RngMethod::uniform_full},
+};
+
+size_t value_bytes(const FillSlot& slot) {
+    return slot.number == kRngSlotNextU32 ? 4 : 8;
+}
+
+bool filled(const FillSlot& slot, const RngObject& object) {
+    return std::visit(
+        [&object](auto member) {
+            if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+                return object.uniform != nullptr;
+            } else {
+                return object.method->*member != nullptr;
+            }
+        },
+        slot.member);
+}
+
+// `count` calls of the slot, each value as its bit pattern.
+std::vector<uint64_t> drawn_by_slot(RngObject& object, const FillSlot& slot, uint64_t count) {
+    std::vector<uint64_t> values;
+    void* state = object.state[0];
+    for (uint64_t i = 0; i < count; ++i) {
+        std::visit(
+            [&](auto member) {
+                if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+                    values.push_back(std::bit_cast<uint64_t>(object.uniform(state)));
+                } else {
+                    const auto value = (object.method->*member)(state);
+                    if constexpr (std::is_floating_point_v<decltype(value)>) {
+                        values.push_back(std::bit_cast<uint64_t>(value));
+                    } else {
+                        values.push_back(value);
+                    }
+                }
+            },
+            slot.member);
+    }
+    return values;
+}
+
+constexpr uint8_t kUntouched = 0xA5;
+
+// One rng_fill of `count` values, each as its bit pattern; the bytes after them are
+// checked to be untouched.
+std::vector<uint64_t> drawn_by_fill(RngObject& object, const FillSlot& slot, uint64_t count) {
+    const size_t bytes = value_bytes(slot);
+    std::vector<uint8_t> buffer((count + 1) * bytes, kUntouched);
+    EXPECT_EQ(rng_fill(&object, slot.number, buffer.data(), count), 0u);
+    for (size_t i = count * bytes; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], kUntouched);
+    std::vector<uint64_t> values(count);
+    for (uint64_t i = 0; i < count; ++i) {
+        if (bytes == 4) {
+            uint32_t value;
+            std::memcpy(&value, &buffer[i * 4], 4);
+            values[i] = value;
+        } else {
+            std::memcpy(&values[i], &buffer[i * 8], 8);
+        }
+    }
+    return values;
+}
+
+bool same_state(const RngObject& a, const RngObject& b) {
+    return std::memcmp(a.state_area, b.state_area, sizeof a.state_area) == 0;
+}
+
+using RngFillTest = EngineHostTest;
+
+TEST_F(RngFillTest, EveryFilledSlotOfEveryMethodFillsWhatItsCallsDraw) {
+    // Words drawn before: none (the Twisters start with a used-up block), one, and one short
+    // of a 64-bit Twister block (inside a block of every block method).
+    const uint64_t kWordsBefore[] = {0, 1, 311};
+    // Around the blocks (2 and 4 words, 312 and 624), the chunks of the fills (whole blocks
+    // of about 10 KiB) and a few thousand.
+    const uint64_t kCounts[] = {0, 1, 3, 4, 312, 624, 625, 1249, 2497, 5000};
+    for (const std::string& method : every_method_name()) {
+        // The hardware's words are new every time; nothing to compare with.
+        if (method == "RDRAND") continue;
+        for (const uint64_t before : kWordsBefore) {
+            SCOPED_TRACE(method + " after " + std::to_string(before) + " words");
+            RngObject* filling = object_with(method, 20260101, 0x2545F491);
+            RngObject* calling = object_with(method, 20260101, 0x2545F491);
+            for (uint64_t i = 0; i < before; ++i) {
+                filling->method->next_u32(filling->state[0]);
+                calling->method->next_u32(calling->state[0]);
+            }
+            for (const FillSlot& slot : kFillSlots) {
+                if (!filled(slot, *filling)) continue;
+                for (const uint64_t count : kCounts) {
+                    SCOPED_TRACE(std::string(slot.name) + " x " + std::to_string(count));
+                    ASSERT_EQ(drawn_by_fill(*filling, slot, count),
+                              drawn_by_slot(*calling, slot, count));
+                    ASSERT_TRUE(same_state(*filling, *calling));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(RngFillTest, TheHardwareMethodFillsEverySlotItFills) {
+    RngObject* object = object_with("RDRAND", 0, 0);
+    if (std::string(object->method->name) != "RDRAND") GTEST_SKIP() << "no RDRAND here";
+    for (const FillSlot& slot : kFillSlots) {
+        if (!filled(slot, *object)) continue;
+        SCOPED_TRACE(slot.name);
+        const std::vector<uint64_t> values = drawn_by_fill(*object, slot, 64);
+        EXPECT_NE(values, std::vector<uint64_t>(64, values.front()));
+    }
+}
+
+TEST_F(RngFillTest, RefusesWhatItCannotFillAndWritesNothing) {
+    RngObject* xor64 = object_with("XOR64", 7, 0);
+    RngObject* mt32 = object_with("MT32", 7, 0);
+    const struct {
+        const char* what;
+        RngObject* object;
+        uint32_t slot;
+        bool with_buffer;
+        uint64_t count;
+        uint32_t status;
+    } cases[] = {
+        {"no object", nullptr, kRngSlotNextU64, true, 4, kStatusNoObject},
+        {"no buffer", xor64, kRngSlotNextU64, false, 4, kStatusNoObject},
+        {"describe", xor64, 1, true, 4, kStatusUnknownSlot},
+        {"seek_u64", xor64, 14, true, 4, kStatusUnknownSlot},
+        {"beyond the record", xor64, 36, true, 4, kStatusUnknownSlot},
+        {"no number at all", xor64, 0xFFFFFFFF, true, 4, kStatusUnknownSlot},
+        {"a 32-bit rule of a 64-bit method", xor64, kRngSlotUniform32OpenMid, true, 4,
+         kStatusEmptySlot},
+        {"no uniform of its own", xor64, kRngSlotUniformNative, true, 4, kStatusEmptySlot},
+        {"a 53-bit rule of a 32-bit method", mt32, kRngSlotUniform53ClosedOpen, true, 4,
+         kStatusEmptySlot},
+        {"an empty slot, nothing wanted", mt32, kRngSlotUniformFull, true, 0, kStatusEmptySlot},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> buffer(64, kUntouched);
+        RngObject before{};
+        if (c.object != nullptr) before = *c.object;
+        EXPECT_EQ(rng_fill(c.object, c.slot, c.with_buffer ? buffer.data() : nullptr, c.count),
+                  c.status);
+        EXPECT_EQ(buffer, std::vector<uint8_t>(64, kUntouched));
+        if (c.object != nullptr) {
+            EXPECT_TRUE(same_state(*c.object, before));
+        }
+    }
+    // Nothing wanted: no buffer needed, nothing drawn.
+    const RngObject before = *xor64;
+    EXPECT_EQ(rng_fill(xor64, kRngSlotNextU64, nullptr, 0), 0u);
+    EXPECT_TRUE(same_state(*xor64, before));
+}
+
+// Stands for a slot function that another module put into the record.
+int g_foreign_calls = 0;
+double foreign_uniform(void*) {
+    return 0.25 * ++g_foreign_calls;
+}
+uint64_t foreign_word(void*) {
+    return 1000 + ++g_foreign_calls;
+}
+
+TEST_F(RngFillTest, AFunctionTheEngineDidNotInstallIsCalledForEachValue) {
+    RngObject* object = object_with("XOR128", 3, 0);
+    object->method->uniform53_closed_open = &foreign_uniform;
+    g_foreign_calls = 0;
+    double values[3];
+    EXPECT_EQ(rng_fill(object, kRngSlotUniform53ClosedOpen, values, 3), 0u);
+    EXPECT_EQ(values[0], 0.25);
+    EXPECT_EQ(values[2], 0.75);
+
+    // A record whose words are not the engine's: none of the engine's fills is used.
+    object->method->next_u64 = &foreign_word;
+    uint64_t words[2];
+    EXPECT_EQ(rng_fill(object, kRngSlotNextU64, words, 2), 0u);
+    EXPECT_EQ(words[0], 1004u);
+    EXPECT_EQ(words[1], 1005u);
+}
+
+}  // namespace
