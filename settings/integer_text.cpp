@@ -17,12 +17,13 @@ std::optional<int64_t> parse_integer_text(const char16_t* text, int32_t count) {
     if (at < count && (text[at] == u'-' || text[at] == u'+')) negative = text[at++] == u'-';
     if (at >= count || !is_digit(text[at])) return std::nullopt;
 
-    // The digits are summed in a double, exact up to the limit; past it a positive number
-    // stays at the limit while its remaining digits are still read.
-    constexpr double kLimit = static_cast<double>(kIntegerTextLimit);
-    double sum = 0.0;
+    // The digits are summed exactly (a sum up to the limit times ten fits 64 bits), so that
+    // a magnitude just past the limit is seen as past it; a positive number then stays at
+    // the limit while its remaining digits are still read.
+    constexpr auto kLimit = static_cast<uint64_t>(kIntegerTextLimit);
+    uint64_t sum = 0;
     for (; at < count && is_digit(text[at]); ++at) {
-        sum = sum * 10.0 + (text[at] - u'0');
+        sum = sum * 10 + static_cast<uint64_t>(text[at] - u'0');
         if (sum > kLimit) {
             if (negative) return std::nullopt;
             sum = kLimit;
