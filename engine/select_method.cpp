@@ -83,7 +83,8 @@ size_t take_name(const Char* name, int32_t length, char16_t* field) {
     if (trimmed.size() > kLongestName) return kRngNameCapacity;
     size_t n = trimmed.size();
     if constexpr (sizeof(Char) == sizeof(char16_t)) {
-        std::memmove(field, trimmed.data(), n * sizeof(char16_t));
+        // A null name has no characters to copy, and memmove takes no null pointer.
+        if (n > 0) std::memmove(field, trimmed.data(), n * sizeof(char16_t));
     } else if (n > 0) {
         const int32_t produced = narrow_to_wide(trimmed.data(), field, static_cast<int32_t>(n));
         n = std::clamp<int32_t>(produced, 0, kLongestName);
