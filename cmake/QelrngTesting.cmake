@@ -1,7 +1,7 @@
-# qelrng_add_test_suite(NAME SOURCES... [LIBS libs...])
-# One GoogleTest executable per subsystem, registered with CTest.
+# qelrng_add_test_suite(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds])
+# One GoogleTest executable per subsystem, registered with CTest; TIMEOUT bounds each test.
 function(qelrng_add_test_suite name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     find_package(GTest REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
@@ -12,5 +12,9 @@ function(qelrng_add_test_suite name)
     # The suites load the library and run the tool by path: build both first.
     add_dependencies(${name} qelrng_module qelrng)
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    set(properties)
+    if(ARG_TIMEOUT)
+        set(properties PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${properties})
 endfunction()
