@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the release and sanitizer presets and runs every test suite in both.
+# Builds the release and sanitizer presets and runs every test suite in both, runs the
+# tool's main commands under valgrind and each fuzz harness for a short time.
 # Run as root on a fresh machine, it first installs the Debian packages that are missing.
 # Exits non-zero when anything fails.
 set -uo pipefail
@@ -16,10 +17,31 @@ for preset in release asan; do
         failed+=("$preset: build")
     fi
 done
+
+# The tool's main commands under valgrind memcheck, on the release build: any memory
+# error, any block lost, or the command failing fails the run.
+memcheck_commands=(
+    "draw --count 20"
+    "draw --method MT64 --seed 1 --slot next_u64 --count 100"
+    "draw --method XOR4096 --seed-bytes 00 --slot uniform_full --format hex --count 20"
+    "draw --method PCG32I --seed 5 --key 3 --format raw --count 50"
+    "dump --method XOR1024 --seed 7 --view 32 --count 40"
+    "methods"
+)
+echo "=== valgrind"
+for command in "${memcheck_commands[@]}"; do
+    # shellcheck disable=SC2086  # the command's words are the tool's arguments
+    valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+        build/release/cli/qelrng $command >/dev/null || failed+=("valgrind: qelrng $command")
+done
+
+# Each fuzz harness briefly, two at a time, so that an input that crashes is caught.
+echo "=== fuzz"
+scripts/fuzz.sh 20 2 || failed+=("fuzz")
 scripts/quality/run_battery.py --methods XOR64,RANUNI --tests 0 --docs "$(mktemp -d)" >/dev/null || failed+=("quality script")
 
 if [ ${#failed[@]} -ne 0 ]; then
     printf 'test.sh: failed: %s\n' "${failed[@]}" >&2
     exit 1
 fi
-echo "test.sh: all suites passed in release and asan"
+echo "test.sh: all suites passed in release and asan, under valgrind and the fuzzers"
