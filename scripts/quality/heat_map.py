@@ -10,9 +10,9 @@ from xml.sax.saxutils import escape
 
 import results_store
 
-CELL_W, CELL_H, GROUP_GAP = 7, 14, 3
-LEFT, TOP, RIGHT = 80, 34, 110
-LABEL_ROOM = 190
+CELL_W, CELL_H, GROUP_GAP = 10, 14, 3
+LEFT, TOP, RIGHT = 80, 34, 150
+LABEL_FONT, LABEL_CHAR_W = 10, 6.2
 PASSED_CALM, PASSED_EDGE = (232, 245, 233), (76, 175, 80)
 VERDICT_FILL = {"WEAK": "#f59e0b", "FAILED": "#b91c1c"}
 PENDING_FILL = "#d1d5db"
@@ -74,7 +74,8 @@ def svg(store):
     order = columns(store)
     xs, spans, right_edge = column_positions(order)
     names = list(store["methods"])
-    height = TOP + CELL_H * len(names) + LABEL_ROOM + 40
+    label_room = max((len(test) for test, _, _ in spans), default=0) * LABEL_CHAR_W + 12
+    height = round(TOP + CELL_H * len(names) + label_room + 40)
     width = max(right_edge, LEFT + 200) + RIGHT
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
            f'viewBox="0 0 {width} {height}" font-family="sans-serif" font-size="11">',
@@ -107,9 +108,9 @@ def svg(store):
     out.append(f'<text x="{right_edge + 6}" y="{TOP - 4}">passed / weak / failed</text>')
     label_top = TOP + CELL_H * len(names) + 4
     for test, start, end in spans:
-        x = (start + end) / 2 + 4
-        out.append(f'<text x="{x}" y="{label_top}" transform="rotate(90 {x} {label_top})">'
-                   f'{escape(test)}</text>')
+        x = (start + end) / 2 - LABEL_FONT / 2 + 1
+        out.append(f'<text x="{x}" y="{label_top}" font-size="{LABEL_FONT}" '
+                   f'transform="rotate(90 {x} {label_top})">{escape(test)}</text>')
     out.extend(legend(LEFT, height - 16))
     out.append("</svg>")
     return "\n".join(out) + "\n"
@@ -123,5 +124,5 @@ def legend(x, y):
     for colour, text in items:
         parts.append(f'<rect x="{x}" y="{y - 10}" width="12" height="12" fill="{colour}"/>')
         parts.append(f'<text x="{x + 16}" y="{y}">{escape(text)}</text>')
-        x += 24 + 6 * len(text)
+        x += 30 + 7 * len(text)
     return parts
