@@ -218,16 +218,17 @@ double uniform53_closed_even(void* state) noexcept {
 
 // ---- 64-bit rules: the nearest double to the word, times 2^-64 -------------------------
 
-// The nearest double to x, without the branch on the top bit that the compiler's
+// The nearest double to x * 2^-64, without the branch on the top bit that the compiler's
 // conversion takes (random words mispredict it half the time). The two 32-bit halves are
-// placed under the exponents of 2^52 and 2^84, which gives 2^52 + low and 2^84 + high * 2^32
-// exactly; subtracting those powers leaves both halves exact, and their sum rounds once, so
-// the result is the correctly rounded one.
-inline double nearest_double(uint64_t x) noexcept {
-    const __m128i exponents = _mm_set_epi32(0, 0, 0x45300000, 0x43300000);
+// placed under the exponents of 2^-12 and 2^20, which gives 2^-12 + low * 2^-64 and
+// 2^20 + high * 2^-32 exactly; subtracting those powers leaves both scaled halves exact,
+// and their sum rounds once, so the result is the correctly rounded one (scaling by a
+// power of two changes no rounding while the values stay normal, as these do).
+inline double scaled_word64(uint64_t x) noexcept {
+    const __m128i exponents = _mm_set_epi32(0, 0, 0x41300000, 0x3F300000);
     const __m128i placed =
         _mm_unpacklo_epi32(_mm_cvtsi64_si128(static_cast<int64_t>(x)), exponents);
-    const __m128d halves = _mm_sub_pd(_mm_castsi128_pd(placed), _mm_set_pd(0x1p84, 0x1p52));
+    const __m128d halves = _mm_sub_pd(_mm_castsi128_pd(placed), _mm_set_pd(0x1p20, 0x1p-12));
     return _mm_cvtsd_f64(_mm_add_sd(halves, _mm_unpackhi_pd(halves, halves)));
 }
 
@@ -245,7 +246,7 @@ struct Open64Rule {
     using Source = G;
     using Word = uint64_t;
     static bool accepted(uint64_t x) noexcept { return x - 1 < kRoundsToOne - 1; }
-    static double value(uint64_t x) noexcept { return nearest_double(x) * kTwoToMinus64; }
+    static double value(uint64_t x) noexcept { return scaled_word64(x); }
 };
 
 template <Words64Source G>
@@ -256,28 +257,27 @@ double uniform64_open_reject(void* state) noexcept {
 // (0, 1): the lowest bit forced to 1, the top words folded.
 template <Words64Source G>
 double uniform64_open_odd(void* state) noexcept {
-    return convert_next64<G>(
-        state, [](uint64_t x) { return nearest_double(fold_top_words(x | 1)) * kTwoToMinus64; });
+    return convert_next64<G>(state,
+                             [](uint64_t x) { return scaled_word64(fold_top_words(x | 1)); });
 }
 
-// (0, 1]: one added after rounding the word to double.
+// (0, 1]: 2^-64 added after rounding the scaled word, which is one added to the word
+// rounded to double, then scaled.
 template <Words64Source G>
 double uniform64_open_closed(void* state) noexcept {
-    return convert_next64<G>(state,
-                             [](uint64_t x) { return (nearest_double(x) + 1.0) * kTwoToMinus64; });
+    return convert_next64<G>(state, [](uint64_t x) { return scaled_word64(x) + kTwoToMinus64; });
 }
 
 // [0, 1): the top words folded.
 template <Words64Source G>
 double uniform64_closed_open(void* state) noexcept {
-    return convert_next64<G>(
-        state, [](uint64_t x) { return nearest_double(fold_top_words(x)) * kTwoToMinus64; });
+    return convert_next64<G>(state, [](uint64_t x) { return scaled_word64(fold_top_words(x)); });
 }
 
 // [0, 1].
 template <Words64Source G>
 double uniform64_closed(void* state) noexcept {
-    return convert_next64<G>(state, [](uint64_t x) { return nearest_double(x) * kTwoToMinus64; });
+    return convert_next64<G>(state, [](uint64_t x) { return scaled_word64(x); });
 }
 
 // ---- Full precision ---------------------------------------------------------------------
@@ -304,5 +304,5 @@ double uniform_full(void* state) noexcept {
         w = (w << k) | (u >> (64 - k));
         n -= k;
     }
-    return scale_pow2(nearest_double(w | 1), n);
+    return scale_pow2(scaled_word64(w | 1), n + 64);
 }

@@ -122,7 +122,7 @@ TEST(Uniform64Rules, RejectOnAnAllRejectedSourceEndsWithZero) {
         {"words at the top", &uniform64_open_reject<S64>, {kTop, kAllOnes64}, 0.0, 99});
 }
 
-TEST(NearestDouble, RoundsLikeTheCompilersConversion) {
+TEST(ScaledWord64, RoundsLikeTheCompilersConversion) {
     std::vector<uint64_t> words = {0,
                                    1,
                                    (uint64_t{1} << 53) + 1,  // a tie, to even
@@ -136,7 +136,9 @@ TEST(NearestDouble, RoundsLikeTheCompilersConversion) {
                                    kAllOnes64};
     uint64_t x = 0x9E3779B97F4A7C15;
     for (int i = 0; i < 10000; ++i) words.push_back(x = x * 6364136223846793005 + 1);
-    for (const uint64_t w : words) ASSERT_EQ(nearest_double(w), static_cast<double>(w)) << w;
+    for (const uint64_t w : words) {
+        ASSERT_EQ(scaled_word64(w), static_cast<double>(w) * 0x1p-64) << w;
+    }
 }
 
 TEST(UniformFull, ReadsTheWordStreamAsABinaryFraction) {
