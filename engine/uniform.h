@@ -229,7 +229,9 @@ inline double scaled_word64(uint64_t x) noexcept {
     const __m128i placed =
         _mm_unpacklo_epi32(_mm_cvtsi64_si128(static_cast<int64_t>(x)), exponents);
     const __m128d halves = _mm_sub_pd(_mm_castsi128_pd(placed), _mm_set_pd(0x1p20, 0x1p-12));
-    return _mm_cvtsd_f64(_mm_add_sd(halves, _mm_unpackhi_pd(halves, halves)));
+    // The high half brought down with pshufd, which leaves its source intact.
+    const __m128d high = _mm_castsi128_pd(_mm_shuffle_epi32(_mm_castpd_si128(halves), 0xEE));
+    return _mm_cvtsd_f64(_mm_add_sd(halves, high));
 }
 
 // The words from kRoundsToOne up are folded onto the multiples of 2^-10: y << 54 keeps
