@@ -289,17 +289,14 @@ double uniform64_closed(void* state) noexcept {
 // Leading zero words lower the exponent by 64 each; sixteen of them give 0.0. The first
 // non-zero word is shifted up to its top bit and filled from one more word; its lowest bit
 // is forced to 1, standing for the bits not read, so the rounding never meets a tie.
+//
+// A first word of zero is rare, so the zero words are read out of line and the common
+// case is one or two inline draws.
+
+// The value from the first non-zero word w, its place n (the exponent of its lowest bit
+// plus 64) and, when its top bit is clear, one more word.
 template <Words64Source G>
-double uniform_full(void* state) noexcept {
-    constexpr int32_t kLowestExponent = -1074;
-    auto& s = state_of<G>(state);
-    int32_t n = -64;
-    uint64_t w = G::next64(s);
-    while (w == 0) {
-        n -= 64;
-        if (n < kLowestExponent) return 0.0;
-        w = G::next64(s);
-    }
+double uniform_full_from(typename G::State& s, uint64_t w, int32_t n) noexcept {
     const int k = std::countl_zero(w);
     if (k > 0) {
         const uint64_t u = G::next64(s);
@@ -307,4 +304,28 @@ double uniform_full(void* state) noexcept {
         n -= k;
     }
     return scale_pow2(scaled_word64(w | 1), n + 64);
+}
+
+// After a first word of zero: each further zero word lowers the place by 64 more, and
+// sixteen zero words in all give 0.0.
+template <Words64Source G>
+[[gnu::noinline]] double uniform_full_after_zero(typename G::State& s) noexcept {
+    constexpr int32_t kLowestExponent = -1074;
+    int32_t n = -64;
+    uint64_t w = 0;
+    while (w == 0) {
+        n -= 64;
+        if (n < kLowestExponent) return 0.0;
+        w = G::next64(s);
+    }
+    return uniform_full_from<G>(s, w, n);
+}
+
+template <Words64Source G>
+double uniform_full(void* state) noexcept {
+    auto& s = state_of<G>(state);
+    const uint64_t w = G::next64(s);
+    if (w == 0) [[unlikely]]
+        return uniform_full_after_zero<G>(s);
+    return uniform_full_from<G>(s, w, -64);
 }
