@@ -47,8 +47,13 @@ std::array<uint64_t, 25> system_data_block() {
 
 ProcessorRecord processor_record(bool hide_rdrand) {
     ProcessorRecord record{};
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0) record.words[kFeatureWordIndex] = ecx;
+    // Asked once: the feature word never changes, and under a hypervisor each CPUID traps,
+    // which would cost microseconds on every RDRAND word (each one asks for this record).
+    static const uint32_t features = [] {
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 ? ecx : 0u;
+    }();
+    record.words[kFeatureWordIndex] = features;
     if (hide_rdrand) record.words[kFeatureWordIndex] &= ~kFeatureRdrand;
     return record;
 }
