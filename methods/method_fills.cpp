@@ -5,11 +5,13 @@
 #include "methods/mh3/mh3.h"
 #include "methods/mt/mt32.h"
 #include "methods/mt/mt64.h"
+#include "methods/mt/mt_bulk_words.h"
 #include "methods/pcg/pcg.h"
 #include "methods/ranuni/ranuni.h"
 #include "methods/rdrand/rdrand.h"
 #include "methods/subkey/subkey.h"
 #include "methods/threefry/threefry.h"
+#include "methods/threefry/threefry_bulk_words.h"
 #include "methods/xorshift/xor128.h"
 #include "methods/xorshift/xor64.h"
 #include "methods/xorshift/xorgens.h"
@@ -37,12 +39,12 @@ constexpr MethodFills kMethodFills[] = {
     fills_of<Mh3>(),
     fills_of<Pcg64i>(),
     fills_of<Pcg32i>(),
-    fills_of<Mt32, StepByStep, Mt32NativeRule>(),
-    fills_of<Mt64>(),
+    fills_of<Mt32, Mt32BulkWords, Mt32NativeRule>(),
+    fills_of<Mt64, Mt64BulkWords>(),
     fills_of<Ranuni, StepByStep, RanuniNativeRule>(),
-    fills_of<Fry2x64>(),
-    fills_of<Fry2x32>(),
-    fills_of<Fry4x64>(),
+    fills_of<Fry2x64, ThreefryBulkWords<Fry2x64>>(),
+    fills_of<Fry2x32, ThreefryBulkWords<Fry2x32>>(),
+    fills_of<Fry4x64, ThreefryBulkWords<Fry4x64>>(),
     fills_of<SubKey32>(),
     fills_of<SubKey64>(),
     fills_of<Rdrand>(),

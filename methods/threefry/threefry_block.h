@@ -47,11 +47,13 @@ inline constexpr int kThreefryRoundsPerInjection = 4;
 
 namespace threefry_detail {
 
-// One mixing pair: a += b; b = rotl(b, distance) ^ a.
+// One mixing pair: a += b; b = rotl(b, distance) ^ a. The rotation is found by argument-
+// dependent lookup, so that a vector of words (threefry_lanes.h) can stand for a word.
 template <class Word, int Distance>
 [[gnu::always_inline]] inline void mix(Word& a, Word& b) noexcept {
+    using std::rotl;
     a += b;
-    b = std::rotl(b, Distance) ^ a;
+    b = rotl(b, Distance) ^ a;
 }
 
 // Round r. Two words form one pair. Four words form two pairs, (0, 1) and (2, 3) in even

@@ -9,10 +9,12 @@
 
 #include <bit>
 #include <cstring>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "methods/mt/mt32.h"
 #include "settings/message_ids.h"
 #include "tests/engine/generator_objects.h"
 #include "tests/engine/host_fixture.h"
@@ -120,6 +122,20 @@ bool same_state(const RngObject& a, const RngObject& b) {
     return std::memcmp(a.state_area, b.state_area, sizeof a.state_area) == 0;
 }
 
+// Fills one object and calls the slots of a second one, alike, slot after slot and count
+// after count; the values and the states must agree throughout.
+void expect_fills_match_calls(RngObject& filling, RngObject& calling,
+                              std::span<const uint64_t> counts) {
+    for (const FillSlot& slot : kFillSlots) {
+        if (!filled(slot, filling)) continue;
+        for (const uint64_t count : counts) {
+            SCOPED_TRACE(std::string(slot.name) + " x " + std::to_string(count));
+            ASSERT_EQ(drawn_by_fill(filling, slot, count), drawn_by_slot(calling, slot, count));
+            ASSERT_TRUE(same_state(filling, calling));
+        }
+    }
+}
+
 using RngFillTest = EngineHostTest;
 
 TEST_F(RngFillTest, EveryFilledSlotOfEveryMethodFillsWhatItsCallsDraw) {
@@ -140,17 +156,41 @@ TEST_F(RngFillTest, EveryFilledSlotOfEveryMethodFillsWhatItsCallsDraw) {
                 filling->method->next_u32(filling->state[0]);
                 calling->method->next_u32(calling->state[0]);
             }
-            for (const FillSlot& slot : kFillSlots) {
-                if (!filled(slot, *filling)) continue;
-                for (const uint64_t count : kCounts) {
-                    SCOPED_TRACE(std::string(slot.name) + " x " + std::to_string(count));
-                    ASSERT_EQ(drawn_by_fill(*filling, slot, count),
-                              drawn_by_slot(*calling, slot, count));
-                    ASSERT_TRUE(same_state(*filling, *calling));
-                }
-            }
+            expect_fills_match_calls(*filling, *calling, kCounts);
         }
     }
+}
+
+TEST_F(RngFillTest, AllZeroStatesFillWhatTheirCallsDraw) {
+    // Every word is zero: the 32-bit Twisters' draws give up after their bound, the
+    // redrawing rules after theirs.
+    const uint64_t kCounts[] = {1, 700};
+    for (const std::string& method : every_method_name()) {
+        RngObject* filling = object_with(method, 5, 0);
+        RngObject* calling = object_with(method, 5, 0);
+        if ((filling->method->capability_flags & kRngSeedsFromBytes) == 0) continue;
+        SCOPED_TRACE(method);
+        const std::vector<uint8_t> zeros(filling->method->state_size, 0);
+        for (RngObject* object : {filling, calling}) {
+            object->method->seed_bytes(object->state[0], zeros.data(),
+                                       static_cast<int32_t>(zeros.size()), 0);
+        }
+        expect_fills_match_calls(*filling, *calling, kCounts);
+    }
+}
+
+TEST_F(RngFillTest, AZeroWordInA32BitTwisterBlockIsSkippedAsTheDrawsSkipIt) {
+    // The next regeneration makes word 0 of the block zero: twist(0, 2, 1) = 1 ^ (2 >> 1).
+    RngObject* filling = object_with("MT32", 9, 0);
+    RngObject* calling = object_with("MT32", 9, 0);
+    for (RngObject* object : {filling, calling}) {
+        auto& words = reinterpret_cast<Mt32::State*>(object->state[0])->words;
+        words[0] = 0;
+        words[1] = 2;
+        words[Mt32::kMiddle] = 1;
+    }
+    const uint64_t kCounts[] = {624, 625, 1249};
+    expect_fills_match_calls(*filling, *calling, kCounts);
 }
 
 TEST_F(RngFillTest, TheHardwareMethodFillsEverySlotItFills) {

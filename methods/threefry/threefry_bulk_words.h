@@ -1,0 +1,45 @@
+// The Threefry methods' words in bulk, for their fills (engine/fill.h): the rest of the
+// current block one draw at a time, then the whole blocks several at once, then the start
+// of the next block one draw at a time, leaving counter, block and index where as many
+// draws leave them. Whole blocks are computed in vector lanes, one block per lane: with
+// AVX2 where the processor has it, else with SSE2; the blocks left over, and a batch in
+// whose middle the low counter word would wrap, one by one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+
+#include "methods/threefry/threefry.h"
+
+// How whole blocks are computed.
+enum class ThreefryBlockWay { one_by_one, sse2, avx2 };
+
+// The fastest way this processor has.
+ThreefryBlockWay threefry_block_way() noexcept;
+// Whether this processor can take that way.
+bool threefry_block_way_available(ThreefryBlockWay way) noexcept;
+
+template <class G>
+inline constexpr size_t kThreefryBlockWords = std::tuple_size_v<decltype(G::State::counter)>;
+
+template <class G>
+using ThreefryBlockCounter = decltype(G::State::counter);
+
+// The `blocks` blocks of the counters from `counter` on, under `key`, N words each, word 0
+// first, into `out`. The counter counts on as the draws count it, the low word first.
+template <class G>
+void threefry_whole_blocks(ThreefryBlockWay way, const ThreefryBlockCounter<G>& counter,
+                           const ThreefryBlockCounter<G>& key, typename G::Word* out,
+                           size_t blocks) noexcept;
+
+template <class G>
+struct ThreefryBulkWords {
+    static constexpr size_t kBlockWords = kThreefryBlockWords<G>;
+
+    // An index of 0, or one beyond the block, starts a new block at the next draw.
+    static size_t block_position(const typename G::State& s) noexcept {
+        return s.index < kBlockWords ? static_cast<size_t>(s.index) : 0;
+    }
+    static void words(typename G::State& s, typename G::Word* out, size_t count) noexcept;
+};

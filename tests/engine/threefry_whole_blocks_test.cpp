@@ -1,0 +1,70 @@
+// The ways the Threefry fills compute whole blocks (vector lanes of AVX2 and SSE2, and one
+// by one) against the block function applied to one counter after another, across batches
+// in whose middle the low counter word wraps and a counter that wraps altogether.
+#include "methods/threefry/threefry_bulk_words.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+template <class G>
+class ThreefryWholeBlocksTest : public ::testing::Test {};
+
+using ThreefryMethods = ::testing::Types<Fry2x64, Fry2x32, Fry4x64>;
+TYPED_TEST_SUITE(ThreefryWholeBlocksTest, ThreefryMethods);
+
+// The blocks as draws make them: the block of each counter, the counter counted up by one.
+template <class G>
+std::vector<typename G::Word> block_after_block(ThreefryBlockCounter<G> counter,
+                                                const ThreefryBlockCounter<G>& key, size_t blocks) {
+    std::vector<typename G::Word> words;
+    for (size_t b = 0; b < blocks; ++b) {
+        for (const auto word : threefry_block(counter, key)) words.push_back(word);
+        for (auto& c : counter) {
+            if (++c != 0) break;
+        }
+    }
+    return words;
+}
+
+TYPED_TEST(ThreefryWholeBlocksTest, EveryWayGivesTheBlocksOfOneCounterAfterAnother) {
+    using G = TypeParam;
+    using Word = typename G::Word;
+    constexpr Word kTop = std::numeric_limits<Word>::max();
+    constexpr size_t N = kThreefryBlockWords<G>;
+    ThreefryBlockCounter<G> key;
+    for (size_t i = 0; i < N; ++i) key[i] = static_cast<Word>(0x9E3779B97F4A7C15ULL * (i + 1));
+
+    std::vector<ThreefryBlockCounter<G>> counters = {{}, {}, {}, {}};
+    counters[0][0] = 1;
+    counters[1][0] = kTop - 5;  // the low word wraps inside a batch of every width
+    counters[2].fill(kTop);     // the whole counter wraps to 0
+    counters[3][0] = 0x0123456789ABCDEFULL & kTop;
+    counters[3][N - 1] = 42;
+    const size_t kBlockCounts[] = {0, 1, 3, 4, 8, 9, 17, 40, 70};
+    for (const ThreefryBlockWay way :
+         {ThreefryBlockWay::one_by_one, ThreefryBlockWay::sse2, ThreefryBlockWay::avx2}) {
+        if (!threefry_block_way_available(way)) continue;
+        for (const ThreefryBlockCounter<G>& counter : counters) {
+            for (const size_t blocks : kBlockCounts) {
+                SCOPED_TRACE("way " + std::to_string(static_cast<int>(way)) + ", " +
+                             std::to_string(blocks) + " blocks from " + std::to_string(counter[0]));
+                std::vector<Word> words(blocks * N + 1, 7);
+                threefry_whole_blocks<G>(way, counter, key, words.data(), blocks);
+                EXPECT_EQ(words.back(), Word{7});  // nothing beyond the blocks
+                words.pop_back();
+                EXPECT_EQ(words, block_after_block<G>(counter, key, blocks));
+            }
+        }
+    }
+}
+
+TEST(ThreefryBlockWay, TheFastestWayIsOneThisProcessorHas) {
+    EXPECT_TRUE(threefry_block_way_available(threefry_block_way()));
+    EXPECT_NE(threefry_block_way(), ThreefryBlockWay::one_by_one);
+}
+
+}  // namespace
