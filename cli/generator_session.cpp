@@ -48,7 +48,13 @@ void GeneratorSession::set_object_fields(const GeneratorSetup& setup) {
         object_->requested_name = setup.method->c_str();
         object_->flags &= ~kRngNameIsWide;
     }
-    if (setup.seed) object_->seed = *setup.seed;
+    if (setup.seed) {
+        object_->seed = *setup.seed;
+    } else if (setup.method && !setup.seed_as_double && option_value("-rngseed") == 0) {
+        // The session's seed was made automatically for its first method: the newly chosen
+        // method makes its own (of its width, or none where it takes no seed).
+        object_->seed = 0;
+    }
     if (setup.seed_as_double) object_->seed_as_double = *setup.seed_as_double;
     if (setup.key) object_->key = *setup.key;
     if (setup.key_as_double) object_->key_as_double = *setup.key_as_double;

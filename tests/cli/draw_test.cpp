@@ -213,6 +213,18 @@ TEST(Draw, EngineProblemsGoToStandardErrorWithTheirCatalogueText) {
     EXPECT_THAT(key.err, HasSubstr("ERROR 8C7FE810: The key is out of range for the method."));
 }
 
+TEST(Draw, AChosenMethodWithoutASeedMakesItsOwnAutomaticSeed) {
+    // The session's first method was seeded automatically; a method that takes no seed is
+    // not handed that seed, and a given session seed still reaches the chosen method.
+    const CliResult hardware = run_cli({"draw", "--method", "RDRAND", "--count", "2"});
+    EXPECT_EQ(hardware.exit_status, 0);
+    EXPECT_EQ(lines_of(hardware.out).size(), 2u);
+    EXPECT_THAT(hardware.err, IsEmpty());
+
+    EXPECT_EQ(run_cli({"draw", "--option-text", "RNGSEED=42", "--method", "MT64"}).out,
+              run_cli({"draw", "--method", "MT64", "--seed", "42"}).out);
+}
+
 TEST(Draw, MessagesLevelAndIntegerSettingsReachTheMessageRules) {
     const std::vector<std::string> announce = {"draw",    "--method", "XOR64",      "--seed", "1",
                                                "--count", "1",        "--messages", "note"};
