@@ -10,6 +10,7 @@
 #include "methods/ranuni/ranuni.h"
 #include "methods/rdrand/rdrand.h"
 #include "methods/subkey/subkey.h"
+#include "methods/subkey/subkey_bulk_words.h"
 #include "methods/threefry/threefry.h"
 #include "methods/threefry/threefry_bulk_words.h"
 #include "methods/xorshift/xor128.h"
@@ -45,8 +46,8 @@ constexpr MethodFills kMethodFills[] = {
     fills_of<Fry2x64, ThreefryBulkWords<Fry2x64>>(),
     fills_of<Fry2x32, ThreefryBulkWords<Fry2x32>>(),
     fills_of<Fry4x64, ThreefryBulkWords<Fry4x64>>(),
-    fills_of<SubKey32>(),
-    fills_of<SubKey64>(),
+    fills_of<SubKey32, SubKeyBulkWords<uint32_t>>(),
+    fills_of<SubKey64, SubKeyBulkWords<uint64_t>>(),
     fills_of<Rdrand>(),
 };
 

@@ -1,0 +1,18 @@
+// The SUBKEY methods' words in bulk, for their fills (engine/fill.h). The n-th word from
+// here is value - n * key, so the words need not wait for one another: vector lanes hold
+// consecutive words and all step down by as many keys as there are lanes (AVX2 where the
+// processor has it, else SSE2).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "methods/subkey/subkey.h"
+
+template <class W>
+struct SubKeyBulkWords {
+    // Every word stands alone: there are no blocks.
+    static constexpr size_t kBlockWords = 1;
+    static size_t block_position(const typename SubKey<W>::State&) noexcept { return 0; }
+    static void words(typename SubKey<W>::State& s, W* out, size_t count) noexcept;
+};
