@@ -13,6 +13,7 @@
 #include "engine/murmur3.h"
 #include "engine/seed_sources.h"
 #include "engine/select_method.h"
+#include "engine/variate_caches.h"
 #include "settings/message_ids.h"
 #include "settings/rng_message.h"
 
@@ -176,13 +177,6 @@ void apply_stream_and_key(RngObject* object) {
     }
 }
 
-void reset_variate_caches(RngObject* object) {
-    for (double& cache : object->variate_cache) cache = std::bit_cast<double>(kEmptyCacheBits);
-    object->variate_cache_int = kEmptyCacheInt;
-    object->variate_cache_flags[0] = 0;
-    object->variate_cache_flags[1] = 0;
-}
-
 HostAllocator* object_allocator() {
     const HostServices* services = host_services();
     if (services == nullptr || services->configuration != 0) return nullptr;
@@ -190,6 +184,13 @@ HostAllocator* object_allocator() {
 }
 
 }  // namespace
+
+void reset_variate_caches(RngObject* object) {
+    for (double& cache : object->variate_cache) cache = std::bit_cast<double>(kEmptyCacheBits);
+    object->variate_cache_int = kEmptyCacheInt;
+    object->variate_cache_flags[0] = 0;
+    object->variate_cache_flags[1] = 0;
+}
 
 RngObject* rng_create(uint64_t seed, uint64_t key) {
     HostAllocator* allocator = object_allocator();
