@@ -49,6 +49,10 @@ struct DrawRequest {
     const DrawSlot* slot;  // never null
     uint64_t count = 10;   // 0 with raw: until the reader closes the pipe
     DrawFormat format = DrawFormat::dec;
+    // A snapshot file to start from, in place of the object's fields, byte seeding and
+    // position; and one to write once every number has been written.
+    std::optional<std::string> load_state;
+    std::optional<std::string> save_state;
 };
 
 struct DumpRequest {

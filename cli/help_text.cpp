@@ -37,6 +37,7 @@ std::string tool_help() {
            "\n"
            "Usage:\n"
            "  qelrng draw [generator options] [--slot SLOT] [--count N] [--format dec|hex|raw]\n"
+           "              [--save-state FILE] [--load-state FILE]\n"
            "  qelrng dump [generator options] [--view 32|64] [--count C]\n"
            "  qelrng methods [--format table|tsv|json]\n"
            "  qelrng COMMAND --help\n"
@@ -55,6 +56,12 @@ std::string draw_help() {
         "  --format F      dec (default): integers in decimal, doubles as %.17g\n"
         "                  hex: 0x and 8 or 16 digits; doubles as their 16-digit bit pattern\n"
         "                  raw: little-endian binary, 4 or 8 bytes a number\n"
+        "  --save-state FILE  once every number is written, save the generator's state\n"
+        "  --load-state FILE  start from a state saved so, in place of --method, --seed,\n"
+        "                  --seed-double, --key, --key-double, --stream, --seed-bytes and --seek\n"
+        "\n"
+        "draw --count 10 --save-state s, then draw --load-state s --count 10, prints the\n"
+        "numbers of one draw --count 20.\n"
         "\n";
     text += kGeneratorOptions;
     text += "\nSlots:";

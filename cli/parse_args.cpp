@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "cli/help_text.h"
 #include "cli/number_text.h"
@@ -172,7 +173,32 @@ constexpr std::array kDrawOptions = {
         "count", [](std::string_view v, DrawRequest& r) { return assign(whole(v), r.count); }},
     Option<DrawRequest>{"format", [](std::string_view v,
                                      DrawRequest& r) { return choose(v, kDrawFormats, r.format); }},
+    Option<DrawRequest>{"load-state",
+                        [](std::string_view v, DrawRequest& r) -> OptionError {
+                            r.load_state = std::string(v);
+                            return std::nullopt;
+                        }},
+    Option<DrawRequest>{"save-state",
+                        [](std::string_view v, DrawRequest& r) -> OptionError {
+                            r.save_state = std::string(v);
+                            return std::nullopt;
+                        }},
 };
+
+// What a draw request cannot ask at once.
+OptionError conflicting_draw_options(const DrawRequest& r) {
+    const GeneratorSetup& setup = r.setup;
+    if (r.load_state && (setup.sets_object_fields() || setup.seed_bytes || setup.seek)) {
+        return std::string(
+            "--load-state sets the generator from its snapshot; it cannot be combined with "
+            "--method, --seed, --seed-double, --key, --key-double, --stream, --seed-bytes or "
+            "--seek");
+    }
+    if (r.save_state && r.format == DrawFormat::raw && r.count == 0) {
+        return std::string("--save-state needs a --count: an endless draw has no last state");
+    }
+    return std::nullopt;
+}
 
 constexpr std::array kDumpOptions = {
     Option<DumpRequest>{
@@ -233,6 +259,9 @@ ParseResult parse_command(std::string_view command, std::span<const char* const>
         if (request.setup.bytes_mode != 0 && !request.setup.seed_bytes) {
             return UsageError{"--bytes-mode needs --seed-bytes"};
         }
+    }
+    if constexpr (std::is_same_v<R, DrawRequest>) {
+        if (OptionError problem = conflicting_draw_options(request)) return UsageError{*problem};
     }
     return Request{std::move(request)};
 }

@@ -1,0 +1,80 @@
+#include "cli/state_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/rng_snapshot.h"
+#include "settings/message_ids.h"
+
+namespace qelrng_cli {
+
+namespace {
+
+// The longest snapshot: the header, the largest state and the checksum. One byte more is
+// read, so that a longer file is seen to be one.
+constexpr size_t kLongestSnapshot = sizeof(RngSnapshotHeader) + kRngStateAreaBytes + 4;
+
+std::string system_problem(const std::string& path) {
+    return "'" + path + "': " + std::strerror(errno);
+}
+
+std::string refusal(const std::string& path, uint32_t status) {
+    const std::string file = "'" + path + "' ";
+    switch (status) {
+        case kStatusSnapshotTruncated:
+            return file + "ends before its snapshot does";
+        case kStatusNotASnapshot:
+            return file + "is not a generator snapshot";
+        case kStatusSnapshotVersion:
+            return file + "is a snapshot of another format version";
+        case kStatusSnapshotSize:
+            return file + "holds a state whose size is not its method's";
+        case kStatusSnapshotChecksum:
+            return file + "was changed after it was saved (its checksum does not hold)";
+        case kStatusSnapshotMethod:
+            return file + "names a method this build does not have";
+        case kStatusNoHardware:
+            return file + "is of the hardware method, and this processor has no RDRAND";
+        default:
+            return file + "was refused with status " + std::to_string(status);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> save_state_file(const std::string& path, const RngObject& object) {
+    std::vector<uint8_t> snapshot(rng_snapshot_size(&object));
+    if (rng_snapshot_save(&object, snapshot.data(), snapshot.size()) != 0) {
+        return std::string("the generator's state cannot be saved");
+    }
+    // Written beside the file and then put in its place, so that a failed write leaves the
+    // file as it was (it may be the snapshot this draw started from).
+    const std::string partial = path + ".partial";
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    if (file == nullptr) return system_problem(partial);
+    const bool written = std::fwrite(snapshot.data(), 1, snapshot.size(), file) == snapshot.size();
+    if (std::fclose(file) != 0 || !written || std::rename(partial.c_str(), path.c_str()) != 0) {
+        const std::string problem = system_problem(path);
+        std::remove(partial.c_str());
+        return problem;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> load_state_file(const std::string& path, RngObject& object) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return system_problem(path);
+    std::vector<uint8_t> bytes(kLongestSnapshot + 1);
+    const size_t length = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return system_problem(path);
+    if (const uint32_t status = rng_snapshot_restore(&object, bytes.data(), length)) {
+        return refusal(path, status);
+    }
+    return std::nullopt;
+}
+
+}  // namespace qelrng_cli
