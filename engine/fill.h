@@ -4,14 +4,15 @@
 // construction; only where the words come from differs:
 //
 //   - a method whose words come one step at a time: the rule over the method type itself,
-//     the state held in a local copy while the loop runs, so that a small state stays in
-//     registers and the step is inline;
-//   - a block method (the Twisters, Threefry), which can make many words at once: its bulk
-//     word source writes the words into a chunk, and the rule over ChunkWords reads them
-//     from there. A value that needs more words than the chunk has left (a redraw, the
-//     full-precision rule's extra word) draws them with the ordinary step.
+//     with the step inline, the state held in a local copy while the loop runs;
+//   - a method that can make many words at once (the Twisters and Threefry a block at a
+//     time, the Weyl sequences of SUBKEY in vector lanes): its bulk word source writes the
+//     raw words straight into the buffer, or for every other slot into a chunk, which the
+//     rule over ChunkWords reads. A value that needs more words than the chunk has left (a
+//     redraw, the full-precision rule's extra word) draws them with the ordinary step.
 //
-// A bulk word source B of a method type G says what it is as compile-time data:
+// A bulk word source B of a method type G says what it is as compile-time data (a source
+// without blocks has blocks of one word):
 //
 //   struct Mt64BulkWords {
 //       static constexpr size_t kBlockWords = 312;
@@ -35,7 +36,7 @@
 // A fill: `count` values of the slot's type at `destination`, drawn from `state`.
 using RngFillFn = void (*)(void* state, void* destination, uint64_t count);
 
-// The word a block method makes: its 64-bit word, or its 32-bit word.
+// The word a bulk word source makes: the method's 64-bit word, or its 32-bit word.
 template <WordSource G>
 using BlockWord = std::conditional_t<Words64Source<G>, uint64_t, uint32_t>;
 
@@ -54,7 +55,7 @@ struct StepByStep {};
 // ---- The slots' rules as types ------------------------------------------------------------
 
 // Rule::slot<S> is the slot function of the rule over word source S; Value is what it
-// returns. kRawWord marks the raw draws, which a block method's words fill directly when
+// returns. kRawWord marks the raw draws, which bulk words fill directly when
 // the slot's width is the method's.
 namespace fill_rules {
 
@@ -158,8 +159,8 @@ using Words64Conversions =
 // ---- Words from a chunk ---------------------------------------------------------------------
 
 // A word source that hands out the words of a chunk in order, then goes on with G's own
-// step on G's state. A block method's words are made in chunks, so that a rule can read
-// them without the step's bookkeeping.
+// step on G's state. Bulk words are made in chunks, so that a rule can read them without
+// the step's bookkeeping.
 template <WordSource G>
 struct ChunkWords {
     using Word = BlockWord<G>;
@@ -189,23 +190,18 @@ inline constexpr size_t kFillChunkBytes = 10 * 1024;
 
 // ---- The fills ------------------------------------------------------------------------------
 
-// The rule over G itself, one step at a time. A state of a few words is copied into a local
-// variable for the loop, so that the compiler keeps it in registers; a larger one (an
-// indexed table of words) is worked on in place.
+// The rule over G itself, one step at a time, on a local copy of the state that goes back
+// at the end: the compiler then knows that the buffer's stores cannot change the state, and
+// keeps a state of a few words in registers.
 template <WordSource G, class Rule>
 void fill_step_by_step(void* state, void* destination, uint64_t count) noexcept {
-    constexpr size_t kRegisterState = 64;
     auto* out = static_cast<typename Rule::Value*>(destination);
-    if constexpr (sizeof(typename G::State) <= kRegisterState) {
-        typename G::State local = state_of<G>(state);
-        for (uint64_t i = 0; i < count; ++i) out[i] = Rule::template slot<G>(&local);
-        state_of<G>(state) = local;
-    } else {
-        for (uint64_t i = 0; i < count; ++i) out[i] = Rule::template slot<G>(state);
-    }
+    typename G::State local = state_of<G>(state);
+    for (uint64_t i = 0; i < count; ++i) out[i] = Rule::template slot<G>(&local);
+    state_of<G>(state) = local;
 }
 
-// The rule over the words of a block method's bulk source B. The raw draws of the method's
+// The rule over the words of G's bulk word source B. The raw draws of the method's
 // own width take the words as they come; every other rule reads them from chunks of whole
 // blocks, each chunk ending at a block boundary so that B makes whole blocks at once. A
 // chunk holds no more words than values are still wanted, and every value takes at least
