@@ -55,8 +55,8 @@ struct StepByStep {};
 // ---- The slots' rules as types ------------------------------------------------------------
 
 // Rule::slot<S> is the slot function of the rule over word source S; Value is what it
-// returns. kRawWord marks the raw draws, which bulk words fill directly when
-// the slot's width is the method's.
+// returns; least_words<S> the fewest words of S a value takes. kRawWord marks the raw
+// draws, which bulk words fill directly when the slot's width is the method's.
 namespace fill_rules {
 
 struct NextU32 {
@@ -64,18 +64,25 @@ struct NextU32 {
     static constexpr bool kRawWord = true;
     template <WordSource S>
     static constexpr RngNextU32Fn slot = &next_u32<S>;
+    template <WordSource S>
+    static constexpr size_t least_words = 1;
 };
 struct NextU64 {
     using Value = uint64_t;
     static constexpr bool kRawWord = true;
     template <WordSource S>
     static constexpr RngNextU64Fn slot = &next_u64<S>;
+    // Two 32-bit words, or one 64-bit word.
+    template <WordSource S>
+    static constexpr size_t least_words = Words64Source<S> ? 1 : 2;
 };
 
-// A conversion rule: a double from the words of S.
+// A conversion rule: a double from one word of S, or more when it redraws.
 struct Conversion {
     using Value = double;
     static constexpr bool kRawWord = false;
+    template <WordSource S>
+    static constexpr size_t least_words = 1;
 };
 
 struct Uniform32OpenReject : Conversion {
@@ -204,9 +211,8 @@ void fill_step_by_step(void* state, void* destination, uint64_t count) noexcept 
 // The rule over the words of G's bulk word source B. The raw draws of the method's
 // own width take the words as they come; every other rule reads them from chunks of whole
 // blocks, each chunk ending at a block boundary so that B makes whole blocks at once. A
-// chunk holds no more words than values are still wanted, and every value takes at least
-// one word, so a chunk is used up within the values still wanted and no word is drawn
-// beyond the last value.
+// chunk holds no more words than the values still wanted take at the fewest, so it is
+// used up within those values and no word is drawn beyond the last value.
 template <WordSource G, class B, class Rule>
 void fill_by_blocks(void* state, void* destination, uint64_t count) noexcept {
     using Word = BlockWord<G>;
@@ -221,9 +227,15 @@ void fill_by_blocks(void* state, void* destination, uint64_t count) noexcept {
         Word chunk[kChunkWords];
         typename ChunkWords<G>::State words{chunk, chunk, &s};
         uint64_t done = 0;
+        constexpr uint64_t kLeastWords = Rule::template least_words<G>;
         while (done < count) {
-            const size_t wanted = kChunkWords - B::block_position(s);
-            const size_t length = static_cast<size_t>(std::min<uint64_t>(count - done, wanted));
+            const size_t room = kChunkWords - B::block_position(s);
+            // The words the values left take at the fewest, up to the room (compared first,
+            // so that the product is taken only of a count below the room).
+            const uint64_t left = count - done;
+            const size_t length =
+                left >= room ? room
+                             : static_cast<size_t>(std::min(left * kLeastWords, uint64_t{room}));
             B::words(s, chunk, length);
             words.next = chunk;
             words.end = chunk + length;
