@@ -64,8 +64,9 @@ uint32_t rng_fill(RngObject* object, uint32_t slot, void* destination, uint64_t 
     if (!is_drawing_slot(slot)) return kStatusUnknownSlot;
     const RngMethod* record = object->method;
     if (record == nullptr) return kStatusEmptySlot;
-    const MethodFills* fills = find_method_fills(record->next_u64);
     void* state = object->state[0];
+    if (state == nullptr) return kStatusNoObject;
+    const MethodFills* fills = find_method_fills(record->next_u64);
 
     if (slot == kRngSlotNextU32) {
         const RngFillFn fill = fills != nullptr && fills->next_u32 == record->next_u32

@@ -39,10 +39,10 @@ enum RngFillSlot : uint32_t {
 };
 
 // Fills `destination` with `count` values of the slot. Returns 0; kStatusNoObject for a
-// null object, or a null destination with a count above 0; kStatusUnknownSlot for a number
-// that names no drawing slot; kStatusEmptySlot when the object's method leaves the slot
-// empty. Nothing is written and nothing drawn when the result is not 0. A count of 0
-// checks the slot and draws nothing.
+// null object, one without a state area, or a null destination with a count above 0;
+// kStatusUnknownSlot for a number that names no drawing slot; kStatusEmptySlot when the object's
+// method leaves the slot empty. Nothing is written and nothing drawn when the result is not 0. A
+// count of 0 checks the slot and draws nothing.
 uint32_t rng_fill(RngObject* object, uint32_t slot, void* destination, uint64_t count);
 
 }  // extern "C"

@@ -207,6 +207,8 @@ TEST_F(RngFillTest, TheHardwareMethodFillsEverySlotItFills) {
 TEST_F(RngFillTest, RefusesWhatItCannotFillAndWritesNothing) {
     RngObject* xor64 = object_with("XOR64", 7, 0);
     RngObject* mt32 = object_with("MT32", 7, 0);
+    RngObject* stateless = object_with("XOR128", 7, 0);
+    stateless->state[0] = nullptr;
     const struct {
         const char* what;
         RngObject* object;
@@ -217,6 +219,7 @@ TEST_F(RngFillTest, RefusesWhatItCannotFillAndWritesNothing) {
     } cases[] = {
         {"no object", nullptr, kRngSlotNextU64, true, 4, kStatusNoObject},
         {"no buffer", xor64, kRngSlotNextU64, false, 4, kStatusNoObject},
+        {"no state area", stateless, kRngSlotNextU64, true, 4, kStatusNoObject},
         {"describe", xor64, 1, true, 4, kStatusUnknownSlot},
         {"seek_u64", xor64, 14, true, 4, kStatusUnknownSlot},
         {"beyond the record", xor64, 36, true, 4, kStatusUnknownSlot},
