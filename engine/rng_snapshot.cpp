@@ -24,10 +24,15 @@ uint64_t snapshot_bytes(uint64_t state_bytes) {
 }
 
 // The row of the selection table that names the method exactly, or null. A name without
-// its terminator in the field is no method's.
+// its terminator in the field, or with anything but NULs after it, is no method's: saving
+// pads the field with NULs, and a snapshot restored must save back as it was.
 const MethodName* method_named(const char (&field)[kRngNameCapacity]) {
-    const size_t length = std::find(field, field + kRngNameCapacity, '\0') - field;
-    if (length == kRngNameCapacity) return nullptr;
+    const char* const end = field + kRngNameCapacity;
+    const char* const terminator = std::find(field, end, '\0');
+    if (terminator == end || std::any_of(terminator, end, [](char c) { return c != '\0'; })) {
+        return nullptr;
+    }
+    const size_t length = terminator - field;
     const std::string_view name(field, length);
     for (const MethodName& row : method_names()) {
         if (std::equal(name.begin(), name.end(), row.name.begin(), row.name.end(),
