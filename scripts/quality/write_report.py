@@ -142,7 +142,9 @@ def report(store):
         f"Battery runs recorded: {done} of {len(names)} methods." +
         (f" Pending: {', '.join(pending)}." if pending else ""), "",
         "dieharder's verdicts: PASSED; WEAK when p is below 0.005 or above 0.995; "
-        "FAILED when p is below 0.000001 or above 0.999999. The one-word quality that "
+        "FAILED when p is below 0.000001 or above 0.999999. `dieharder -l` rates "
+        "diehard_opso, diehard_oqso and diehard_dna as Suspect and diehard_sums as Do Not "
+        "Use; the battery runs them all, and they count here like the rest. The one-word quality that "
         "`qelrng methods` shows: *fails* when any result FAILED; *weak* when more results "
         "are WEAK than chance gives a sound generator once in a thousand batteries"
         f"{weak_limit_text}; *passes* otherwise; *pending* until the battery has run.", "",
