@@ -17,13 +17,18 @@ VERDICTS = ("PASSED", "WEAK", "FAILED")
 
 
 def command(test):
-    """The dieharder command for one test number, or for the whole battery with None.
-    (dieharder runs one -d test at a time: the last one given.)
+    """The dieharder command for one test, or for the whole battery with None.
 
-    stdbuf makes dieharder hand each row on as it is printed, so progress shows while the
-    battery runs instead of at its end.
+    A test is its number (`dieharder -l`), or NUMBER:NTUPLE for one result of a test that
+    the battery runs at several ntuple values (such as 203:26, rgb_lagged_sum at lag 26).
+    dieharder runs one -d test at a time: the last one given. stdbuf makes it hand each row
+    on as it is printed, so progress shows while the battery runs instead of at its end.
     """
-    selection = ["-a"] if test is None else ["-d", str(test)]
+    if test is None:
+        selection = ["-a"]
+    else:
+        number, _, ntuple = test.partition(":")
+        selection = ["-d", number, *(["-n", ntuple] if ntuple else [])]
     return ["stdbuf", "-oL", "dieharder", "-g", STDIN_RAW_GENERATOR, *selection, *ROW_FLAGS]
 
 

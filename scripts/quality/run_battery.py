@@ -8,13 +8,14 @@ no seed. Each finished method's results go into the results file at once (a stop
 keeps what finished), and the report is written again from the whole file.
 
     scripts/quality/run_battery.py --jobs 5                  # the whole battery, every method
-    scripts/quality/run_battery.py --methods MT64 --tests 12 --seed 7   # a second look
+    scripts/quality/run_battery.py --methods MT64 --tests 203:26 --seed 7   # a second look
 """
 
 import argparse
 import datetime
 import json
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -169,8 +170,9 @@ def parse_args():
     parser.add_argument("--methods", default="all",
                         help="comma-separated method names, or all (default)")
     parser.add_argument("--tests", default="all",
-                        help="comma-separated dieharder test numbers (dieharder -l), or all "
-                             "for the whole battery (default)")
+                        help="comma-separated dieharder test numbers (dieharder -l), each "
+                             "with :NTUPLE for one ntuple value, or all for the whole "
+                             "battery (default)")
     parser.add_argument("--seed", type=int, default=DEFAULT_SEED,
                         help=f"seed of every seeded method (default {DEFAULT_SEED})")
     parser.add_argument("--jobs", type=int, default=os.cpu_count(),
@@ -200,10 +202,11 @@ def chosen_methods(methods_arg, listed):
 def chosen_tests(tests_arg):
     if tests_arg == "all":
         return None
-    try:
-        return [int(t) for t in tests_arg.split(",")]
-    except ValueError:
-        sys.exit(f"run_battery: --tests takes test numbers or all, not {tests_arg}")
+    tests = tests_arg.split(",")
+    if not all(re.fullmatch(r"\d+(:\d+)?", t) for t in tests):
+        sys.exit(f"run_battery: --tests takes test numbers (NUMBER or NUMBER:NTUPLE) or all, "
+                 f"not {tests_arg}")
+    return tests
 
 
 def record_as_finished(runs, store, docs, progress, failures):

@@ -30,8 +30,8 @@ def results_path(docs):
 def grouped_tests(rows):
     """Test names in battery order, with how many of their results are among rows."""
     names = [r["test"] for r in rows]
-    unique = list(dict.fromkeys(names))
-    return ", ".join(n if names.count(n) == 1 else f"{n} ×{names.count(n)}" for n in unique)
+    return ", ".join(n if names.count(n) == 1 else f"{n} ×{names.count(n)}"
+                     for n in dict.fromkeys(names))
 
 
 def with_verdict(run, verdict):
@@ -42,8 +42,65 @@ def seed_text(entry):
     return "unseeded" if entry["seed"] is None else str(entry["seed"])
 
 
-def summary_table(store):
-    lines = ["| Method | Slot | Seed | Passed | Weak | Failed | Quality | Failed tests "
+def result_line(row):
+    ntup = f" (ntup {row['ntup']})" if row["ntup"] else ""
+    return f"{row['test']}{ntup}: p = {row['p_value']:.8f}, {row['verdict']}"
+
+
+def battery_size(store):
+    """Results in a whole battery, as the finished runs show it (0 before the first)."""
+    runs = [results_store.battery_run(e) for e in store["methods"].values()]
+    return max((len(r["results"]) for r in runs if r is not None), default=0)
+
+
+def intro_section(store):
+    names = list(store["methods"])
+    pending = [n for n in names if results_store.battery_run(store["methods"][n]) is None]
+    size = battery_size(store)
+    size_text = f", {size} results a method" if size else ""
+    limit_text = (f" (more than {results_store.chance_weak_limit(size)} of {size})"
+                  if size else "")
+    return [
+        "# Statistical quality of the methods", "",
+        "<!-- Written by scripts/quality/write_report.py from quality/results.json. -->", "",
+        "Each method's own words were streamed into the whole dieharder battery (dieharder "
+        f"{store['dieharder']}, `dieharder -a`{size_text}): `--slot next_u64` for the 64-bit "
+        "methods and RDRAND, `--slot next_u32` for the 32-bit ones and RANUNI. dieharder "
+        "reads the stream as 32-bit little-endian words, so a 64-bit word is read as its low "
+        "half, then its high half. A seeded method is drawn with the seed in the table, "
+        "given to the session's options and to the method alike, so that the whole set-up "
+        "repeats (SUBKEY's key is what the session's first generator left in the state "
+        "area):", "",
+        "```sh",
+        "qelrng draw --option-text RNGSEED=SEED --seed SEED --method METHOD --slot SLOT "
+        "--format raw --count 0 | dieharder -g 200 -a",
+        "```", "",
+        "RDRAND takes no seed, and its run cannot be repeated. Each run's exact command is "
+        "in the results file.", "",
+        f"Battery runs recorded: {len(names) - len(pending)} of {len(names)} methods." +
+        (f" Pending: {', '.join(pending)}." if pending else ""), "",
+        "dieharder's verdicts: PASSED; WEAK when p is below 0.005 or above 0.995; FAILED "
+        "when p is below 0.000001 or above 0.999999. `dieharder -l` rates diehard_opso, "
+        "diehard_oqso and diehard_dna as Suspect and diehard_sums as Do Not Use; the "
+        "battery runs them all, and they count here like the rest. The one-word quality "
+        "that `qelrng methods` shows: *fails* when any result FAILED; *weak* when more "
+        "results are WEAK than chance gives a sound generator once in a thousand batteries"
+        f"{limit_text}; *passes* otherwise; *pending* until the battery has run.", "",
+        "To run it again (a battery takes about 40 minutes a method on a fast source; the "
+        "results file keeps every finished method, and the report is written again as "
+        "each one finishes):", "",
+        "```sh",
+        "cmake --preset release && cmake --build --preset release",
+        "scripts/quality/run_battery.py --jobs 5      # every method, the whole battery",
+        "scripts/quality/run_battery.py --methods MT64 --tests 203:26 --seed 7   # one again",
+        "scripts/quality/write_report.py              # this page from the results file",
+        "```",
+    ]
+
+
+def summary_section(store):
+    lines = ["## Summary", "",
+             "| Method | Slot | Seed | Passed | Weak | Failed | Quality | Failed tests "
              "| Weak tests |",
              "|---|---|---|---:|---:|---:|---|---|---|"]
     for name, entry in store["methods"].items():
@@ -60,9 +117,12 @@ def summary_table(store):
     return lines
 
 
-def result_line(row):
-    ntup = f" (ntup {row['ntup']})" if row["ntup"] else ""
-    return f"{row['test']}{ntup}: p = {row['p_value']:.8f}, {row['verdict']}"
+def heat_map_section():
+    return ["## Heat map", "",
+            "One cell per result, in battery order; tests are separated by a gap and named "
+            "below. Green is PASSED (deeper as p nears the edges), amber WEAK, red FAILED. "
+            "Hovering over a cell shows its test and p-value.", "",
+            "![p-values by method and test](quality/heat_map.svg)"]
 
 
 def design_section(store):
@@ -82,20 +142,28 @@ def design_section(store):
     return lines
 
 
-def published_section(store):
-    lines = ["## The other methods", "",
+def finding(name, entry):
+    """What a look at a method expected to pass found; None for a pass by chance alone."""
+    if name in method_notes.FINDINGS:
+        return method_notes.FINDINGS[name]
+    return None if results_store.quality_word(entry) == "passes" else "Not looked into yet."
+
+
+def expected_to_pass_section(store):
+    size = battery_size(store)
+    chance_text = (f" (up to {results_store.chance_weak_limit(size)} of {size} in all but "
+                   "one battery in a thousand)" if size else "")
+    lines = ["## The methods expected to pass", "",
              "Every other method is a published, well-regarded generator (the Mersenne "
              "Twisters, the xorshift family, XORGENS, PCG, Threefry), a hash of a counter "
              "(MH3) or the processor's generator (RDRAND), and is expected to pass. Under a "
-             "sound generator a result is WEAK one time in a hundred, so one or two WEAK "
-             "among a battery's results are what chance gives; a FAILED result (p below "
-             "0.000001 or above 0.999999) is not. Each result that is not PASSED is listed "
-             "here, with what a second look found.", ""]
+             "sound generator one result in a hundred is WEAK, about one a battery, so a "
+             f"few WEAK results are what chance gives{chance_text}; a FAILED result is not. "
+             "Each result that is not PASSED is listed here, with what a second look found "
+             "where one was needed.", ""]
     for name, entry in store["methods"].items():
-        if name in method_notes.WEAK_BY_DESIGN:
-            continue
         run = results_store.battery_run(entry)
-        if run is None:
+        if name in method_notes.WEAK_BY_DESIGN or run is None:
             continue
         flagged = [r for r in run["results"] if r["verdict"] != "PASSED"]
         if not flagged and name not in method_notes.FINDINGS:
@@ -103,71 +171,31 @@ def published_section(store):
         lines.append(f"- **{name}** ({results_store.quality_word(entry)}): " +
                      ("; ".join(result_line(r) for r in flagged) or "every result PASSED") +
                      ".")
-        lines.append("  - " + method_notes.FINDINGS.get(name, "Not looked into yet."))
+        note = finding(name, entry)
+        if note is not None:
+            lines.append("  - " + note)
     return lines
 
 
 def chosen_tests_section(store):
+    reruns = [(name, run) for name, entry in store["methods"].items()
+              for run in results_store.reruns(entry)]
+    if not reruns:
+        return []
     lines = ["## Runs of chosen tests", "",
              "Single tests run again on a method, most often with another seed, to see "
              "whether a WEAK or FAILED result of its battery comes back:", ""]
-    reruns = [(name, run) for name, entry in store["methods"].items()
-              for run in results_store.reruns(entry)]
     for name, run in reruns:
         lines.append(f"- **{name}**, seed {seed_text(run)}: " +
                      "; ".join(result_line(r) for r in run["results"]) + ".")
-    return lines if reruns else []
+    return lines
 
 
 def report(store):
-    names = list(store["methods"])
-    pending = [n for n in names if results_store.battery_run(store["methods"][n]) is None]
-    done = len(names) - len(pending)
-    battery_size = max((len(results_store.battery_run(e)["results"])
-                        for e in store["methods"].values()
-                        if results_store.battery_run(e) is not None), default=0)
-    size_text = f", {battery_size} results a method" if battery_size else ""
-    weak_limit_text = (f" (more than {results_store.chance_weak_limit(battery_size)} of "
-                       f"{battery_size})" if battery_size else "")
-    lines = [
-        "# Statistical quality of the methods", "",
-        "<!-- Written by scripts/quality/write_report.py from quality/results.json. -->", "",
-        f"Each method's own words were streamed into the whole dieharder battery "
-        f"(dieharder {store['dieharder']}, `dieharder -a`{size_text}): `qelrng draw --slot next_u64` for the 64-bit methods and RDRAND, "
-        "`--slot next_u32` for the 32-bit ones and RANUNI, with `--format raw --count 0`. "
-        "dieharder reads the stream as 32-bit little-endian words, so a 64-bit word is "
-        "read as its low half, then its high half. Every seeded method is drawn with the "
-        "seed in the table, so its run can be repeated exactly; RDRAND takes no seed and "
-        "cannot be repeated.", "",
-        f"Battery runs recorded: {done} of {len(names)} methods." +
-        (f" Pending: {', '.join(pending)}." if pending else ""), "",
-        "dieharder's verdicts: PASSED; WEAK when p is below 0.005 or above 0.995; "
-        "FAILED when p is below 0.000001 or above 0.999999. `dieharder -l` rates "
-        "diehard_opso, diehard_oqso and diehard_dna as Suspect and diehard_sums as Do Not "
-        "Use; the battery runs them all, and they count here like the rest. The one-word quality that "
-        "`qelrng methods` shows: *fails* when any result FAILED; *weak* when more results "
-        "are WEAK than chance gives a sound generator once in a thousand batteries"
-        f"{weak_limit_text}; *passes* otherwise; *pending* until the battery has run.", "",
-        "To run it again (a battery takes about an hour a method; the results file keeps "
-        "every finished method, and the report is written again as each one finishes):",
-        "", "```sh",
-        "cmake --preset release && cmake --build --preset release",
-        "scripts/quality/run_battery.py --jobs 5            # every method, whole battery",
-        "scripts/quality/run_battery.py --methods MT64 --tests 12 --seed 7   # one test again",
-        "scripts/quality/write_report.py                    # this page from the results",
-        "```", "",
-        "## Summary", "",
-        *summary_table(store), "",
-        "## Heat map", "",
-        "One cell per result, in battery order; tests are separated by a gap and named "
-        "below. Green is PASSED (deeper as p nears the edges), amber WEAK, red FAILED. "
-        "Hovering over a cell shows its test and p-value.", "",
-        "![p-values by method and test](quality/heat_map.svg)", "",
-        *design_section(store), "",
-        *published_section(store), "",
-        *chosen_tests_section(store),
-    ]
-    return "\n".join(lines)
+    sections = [intro_section(store), summary_section(store), heat_map_section(),
+                design_section(store), expected_to_pass_section(store),
+                chosen_tests_section(store)]
+    return "\n\n".join("\n".join(s) for s in sections if s) + "\n"
 
 
 def quality_table(store):
