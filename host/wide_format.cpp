@@ -128,13 +128,13 @@ std::u16string pad(std::u16string text, int width) {
 
 template <class T>
 std::u16string print_number(const char* conversion, const Directive& d, T value) {
-    char spec[16];
+    char printf_format[16];
     char out[512];
     if (d.precision >= 0)
-        std::snprintf(spec, sizeof spec, "%%.%d%s", d.precision, conversion);
+        std::snprintf(printf_format, sizeof printf_format, "%%.%d%s", d.precision, conversion);
     else
-        std::snprintf(spec, sizeof spec, "%%%s", conversion);
-    std::snprintf(out, sizeof out, spec, value);
+        std::snprintf(printf_format, sizeof printf_format, "%%%s", conversion);
+    std::snprintf(out, sizeof out, printf_format, value);
     return pad(widen(out), d.width);
 }
 
