@@ -9,7 +9,9 @@
 //     time, the Weyl sequences of SUBKEY in vector lanes): its bulk word source writes the
 //     raw words straight into the buffer, or for every other slot into a chunk, which the
 //     rule over ChunkWords reads. A value that needs more words than the chunk has left (a
-//     redraw, the full-precision rule's extra word) draws them with the ordinary step.
+//     redraw, the full-precision rule's extra word) draws them with the ordinary step. The
+//     rules that make one value of every word convert a whole chunk at once instead
+//     (engine/bulk_convert.h), in vector registers.
 //
 // A bulk word source B of a method type G says what it is as compile-time data (a source
 // without blocks has blocks of one word):
@@ -27,8 +29,10 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
+#include "engine/bulk_convert.h"
 #include "engine/rng_method.h"
 #include "engine/uniform.h"
 #include "engine/word_source.h"
@@ -109,21 +113,35 @@ struct Uniform53OpenReject : Conversion {
     template <Words64Source S>
     static constexpr RngUniformFn slot = &uniform53_open_reject<S>;
 };
+// The 53-bit rules that take one word for every value also convert a run of words at once,
+// each word to the value the slot makes of it.
 struct Uniform53OpenOdd : Conversion {
     template <Words64Source S>
     static constexpr RngUniformFn slot = &uniform53_open_odd<S>;
+    static void values_of(std::span<const uint64_t> words, double* out) noexcept {
+        unit53_from_words(words, out, [](uint64_t m) { return m | 1; });
+    }
 };
 struct Uniform53OpenClosed : Conversion {
     template <Words64Source S>
     static constexpr RngUniformFn slot = &uniform53_open_closed<S>;
+    static void values_of(std::span<const uint64_t> words, double* out) noexcept {
+        unit53_from_words(words, out, [](uint64_t m) { return m + 1; });
+    }
 };
 struct Uniform53ClosedOpen : Conversion {
     template <Words64Source S>
     static constexpr RngUniformFn slot = &uniform53_closed_open<S>;
+    static void values_of(std::span<const uint64_t> words, double* out) noexcept {
+        unit53_from_words(words, out, [](uint64_t m) { return m; });
+    }
 };
 struct Uniform53ClosedEven : Conversion {
     template <Words64Source S>
     static constexpr RngUniformFn slot = &uniform53_closed_even<S>;
+    static void values_of(std::span<const uint64_t> words, double* out) noexcept {
+        unit53_from_words(words, out, [](uint64_t m) { return m + (m & 1); });
+    }
 };
 struct Uniform64OpenReject : Conversion {
     template <Words64Source S>
@@ -152,6 +170,13 @@ struct UniformFull : Conversion {
 
 template <class... Rules>
 struct List {};
+
+// A rule that makes one value of each word of type Word, and converts runs of them at once.
+template <class Rule, class Word>
+concept ConvertsRuns = requires(std::span<const Word> words, typename Rule::Value* out) {
+    { Rule::values_of(words, out) }
+    noexcept;
+};
 
 // The conversions that install_method fills for each width of word source.
 using Words32Conversions = List<Uniform32OpenReject, Uniform32OpenMid, Uniform32OpenClosed,
@@ -237,10 +262,15 @@ void fill_by_blocks(void* state, void* destination, uint64_t count) noexcept {
                 left >= room ? room
                              : static_cast<size_t>(std::min(left * kLeastWords, uint64_t{room}));
             B::words(s, chunk, length);
-            words.next = chunk;
-            words.end = chunk + length;
-            while (words.next != words.end) {
-                out[done++] = Rule::template slot<ChunkWords<G>>(&words);
+            if constexpr (fill_rules::ConvertsRuns<Rule, Word>) {
+                Rule::values_of({chunk, length}, out + done);
+                done += length;
+            } else {
+                words.next = chunk;
+                words.end = chunk + length;
+                while (words.next != words.end) {
+                    out[done++] = Rule::template slot<ChunkWords<G>>(&words);
+                }
             }
         }
     }

@@ -1,0 +1,68 @@
+// The run conversions of the 53-bit rules against the rules' slots, one word at a time, on
+// the words where a split into halves could go wrong: the ends of the range, the edges of
+// the 11 bits dropped, the edge between the halves, and random words. The words go through
+// as one run, odd in length, so that both the vector loop and its tail are exercised.
+#include "engine/bulk_convert.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <random>
+#include <vector>
+
+#include "engine/fill.h"
+#include "tests/engine/scripted_words.h"
+
+namespace {
+
+constexpr uint64_t kHalvesEdge = uint64_t{1} << 43;  // the lowest bit of the upper half
+
+std::vector<uint64_t> boundary_words() {
+    std::vector<uint64_t> words = {
+        0,
+        1,
+        (uint64_t{1} << 11) - 1,
+        uint64_t{1} << 11,
+        kHalvesEdge - 1,
+        kHalvesEdge,
+        kHalvesEdge + (uint64_t{1} << 11),
+        kHalvesEdge - (uint64_t{1} << 11),
+        uint64_t{1} << 63,
+        (uint64_t{1} << 63) - 1,
+        ~uint64_t{0} - (uint64_t{1} << 11),
+        ~uint64_t{0},
+    };
+    std::mt19937_64 random(20260101);
+    for (int i = 0; i < 1001; ++i) words.push_back(random());
+    return words;
+}
+
+template <class Rule>
+void expect_run_matches_slot() {
+    const std::vector<uint64_t> words = boundary_words();
+    std::vector<double> run(words.size());
+    Rule::values_of(words, run.data());
+    Scripted64::State state{words};
+    for (size_t i = 0; i < words.size(); ++i) {
+        const double expected = Rule::template slot<Scripted64>(&state);
+        EXPECT_EQ(std::bit_cast<uint64_t>(run[i]), std::bit_cast<uint64_t>(expected))
+            << std::hex << "word 0x" << words[i] << ": " << run[i] << " for " << expected;
+    }
+}
+
+TEST(RunConversions, MatchTheSlotWordForWord) {
+    expect_run_matches_slot<fill_rules::Uniform53ClosedOpen>();
+    expect_run_matches_slot<fill_rules::Uniform53OpenOdd>();
+    expect_run_matches_slot<fill_rules::Uniform53OpenClosed>();
+    expect_run_matches_slot<fill_rules::Uniform53ClosedEven>();
+}
+
+TEST(RunConversions, ScaleIsExactUpToTwoTo53) {
+    EXPECT_EQ(scaled_by_two_to_minus53(uint64_t{1} << 53), 1.0);
+    EXPECT_EQ(scaled_by_two_to_minus53((uint64_t{1} << 53) - 1), 1.0 - 0x1p-53);
+    EXPECT_EQ(scaled_by_two_to_minus53(uint64_t{1} << 32), 0x1p-21);
+    EXPECT_EQ(scaled_by_two_to_minus53(1), 0x1p-53);
+    EXPECT_EQ(std::bit_cast<uint64_t>(scaled_by_two_to_minus53(0)), 0u);  // +0, not -0
+}
+
+}  // namespace
