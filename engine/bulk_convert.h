@@ -1,8 +1,8 @@
-// Doubles from many words at once, exactly as the conversion rules make them one at a time,
-// in a form the compiler vectorises. The baseline instruction set has no packed conversion
-// from 64-bit integers to doubles, so an integer m up to 2^53 is scaled by 2^-53 in two
-// halves, each placed in the mantissa of a power of two whose last mantissa bit is worth
-// what the half's lowest bit is worth in the result:
+// Doubles from many words at once, exactly as the 53-bit conversion rules make them one at
+// a time, in a form the compiler vectorises. The baseline instruction set has no packed
+// conversion from 64-bit integers to doubles, so an integer m up to 2^53 is scaled by 2^-53
+// in two halves, each placed in the mantissa of a power of two whose last mantissa bit is
+// worth what the half's lowest bit is worth in the result:
 //
 //   (2^31 + high * 2^-21) - (2^31 + 1/2) + (1/2 + low * 2^-53) = m * 2^-53
 //
@@ -12,7 +12,6 @@
 #pragma once
 
 #include <bit>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -25,12 +24,9 @@ inline double scaled_by_two_to_minus53(uint64_t m) noexcept {
     return (high - (0x1p31 + 0.5)) + low;
 }
 
-// out[i] = mantissa(words[i] >> 11) * 2^-53 for every word, where mantissa maps the top 53
-// bits of a word to an integer no greater than 2^53.
-template <class Mantissa>
-inline void unit53_from_words(std::span<const uint64_t> words, double* out,
-                              Mantissa mantissa) noexcept {
-    for (size_t i = 0; i < words.size(); ++i) {
-        out[i] = scaled_by_two_to_minus53(mantissa(words[i] >> 11));
-    }
-}
+// out[i] = the value the rule of the same name makes of words[i]. Each runs in the widest
+// vector registers the processor has.
+void uniform53_open_odd_run(std::span<const uint64_t> words, double* out) noexcept;
+void uniform53_open_closed_run(std::span<const uint64_t> words, double* out) noexcept;
+void uniform53_closed_open_run(std::span<const uint64_t> words, double* out) noexcept;
+void uniform53_closed_even_run(std::span<const uint64_t> words, double* out) noexcept;

@@ -118,30 +118,22 @@ struct Uniform53OpenReject : Conversion {
 struct Uniform53OpenOdd : Conversion {
     template <Words64Source S>
     static constexpr RngUniformFn slot = &uniform53_open_odd<S>;
-    static void values_of(std::span<const uint64_t> words, double* out) noexcept {
-        unit53_from_words(words, out, [](uint64_t m) { return m | 1; });
-    }
+    static constexpr auto values_of = &uniform53_open_odd_run;
 };
 struct Uniform53OpenClosed : Conversion {
     template <Words64Source S>
     static constexpr RngUniformFn slot = &uniform53_open_closed<S>;
-    static void values_of(std::span<const uint64_t> words, double* out) noexcept {
-        unit53_from_words(words, out, [](uint64_t m) { return m + 1; });
-    }
+    static constexpr auto values_of = &uniform53_open_closed_run;
 };
 struct Uniform53ClosedOpen : Conversion {
     template <Words64Source S>
     static constexpr RngUniformFn slot = &uniform53_closed_open<S>;
-    static void values_of(std::span<const uint64_t> words, double* out) noexcept {
-        unit53_from_words(words, out, [](uint64_t m) { return m; });
-    }
+    static constexpr auto values_of = &uniform53_closed_open_run;
 };
 struct Uniform53ClosedEven : Conversion {
     template <Words64Source S>
     static constexpr RngUniformFn slot = &uniform53_closed_even<S>;
-    static void values_of(std::span<const uint64_t> words, double* out) noexcept {
-        unit53_from_words(words, out, [](uint64_t m) { return m + (m & 1); });
-    }
+    static constexpr auto values_of = &uniform53_closed_even_run;
 };
 struct Uniform64OpenReject : Conversion {
     template <Words64Source S>
