@@ -135,7 +135,7 @@ const Corruption kCorruptions[] = {
     {"a state size not the method's",
      [](std::vector<uint8_t>& b) {
          header_of(b).state_bytes -= 8;
-         b.resize(b.size() - 8);
+         b.erase(b.end() - 8, b.end());
      },
      true, kStatusSnapshotSize},
     {"a name that is no method's", [](std::vector<uint8_t>& b) { rename(b, "ZIGGURAT"); }, true,
