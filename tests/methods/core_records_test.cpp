@@ -22,43 +22,7 @@ const RecordCase kRecords[] = {
      0x28AF, 0xFFFFFFFF, 0xFFFFFFFF, 2500, true},
 };
 
-class CoreRecord : public ::testing::TestWithParam<RecordCase> {};
-
-TEST_P(CoreRecord, Fields) {
-    InstalledMethod method(GetParam().install);
-    expect_record_fields(method.record(), GetParam());
-}
-
-TEST_P(CoreRecord, SlotsFollowTheFlags) {
-    InstalledMethod method(GetParam().install);
-    expect_slots_follow_flags(method.record(), GetParam().has_native_uniform);
-}
-
-TEST_P(CoreRecord, DrawsAndConversionsShareOneWordSource) {
-    InstalledMethod method(GetParam().install);
-    expect_draws_share_one_word_source(method.record());
-}
-
-// The installer announces the description, describe the name and the full state size.
-TEST_P(CoreRecord, Announcements) {
-    const RecordCase& c = GetParam();
-    stand_in::Host host;
-    host.attach_in_process();
-    host.settings().set(u"OSENV.QEL_RNG_MESSAGES", std::u16string(u"ALL"));
-    RngMethod r;
-    c.install(&r);
-    r.describe();
-    const auto messages = host.log().messages();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].number, kMsgInstalled);
-    EXPECT_EQ(std::get<std::string>(messages[0].args.at(0)), c.description);
-    EXPECT_EQ(messages[1].number, kMsgStateSize);
-    EXPECT_EQ(std::get<std::string>(messages[1].args.at(0)), c.name);
-    EXPECT_EQ(std::get<uint64_t>(messages[1].args.at(1)), uint64_t(c.described_size));
-}
-
-INSTANTIATE_TEST_SUITE_P(Methods, CoreRecord, ::testing::ValuesIn(kRecords),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Methods, MethodRecord, ::testing::ValuesIn(kRecords), record_case_name);
 
 // An installer overwrites a record whole: nothing of the method it held before remains.
 TEST(CoreRecordReplacement, LeavesNothingOfTheOldMethod) {

@@ -25,42 +25,7 @@ const RecordCase kRecords[] = {
     {&install_rdrand, "RDRAND", "Intel RDRAND", 0, 0, 0, 0x3801, 0, 0, 0, false},
 };
 
-class MethodRecord : public ::testing::TestWithParam<RecordCase> {};
-
-TEST_P(MethodRecord, Fields) {
-    InstalledMethod method(GetParam().install);
-    expect_record_fields(method.record(), GetParam());
-}
-
-TEST_P(MethodRecord, SlotsFollowTheFlags) {
-    InstalledMethod method(GetParam().install);
-    expect_slots_follow_flags(method.record(), GetParam().has_native_uniform);
-}
-
-// The installer announces the method by its description, or by its name when it has none.
-TEST_P(MethodRecord, AnnouncesItsInstallation) {
-    const RecordCase& c = GetParam();
-    stand_in::Host host;
-    host.settings().set(u"OSENV.QEL_RNG_MESSAGES", std::u16string(u"ALL"));
-    host.attach_in_process();
-    RngMethod record{};
-    c.install(&record);
-    ASSERT_EQ(host.log().message_count(kMsgInstalled), 1u);
-    const std::string announced = *c.description != '\0' ? c.description : c.name;
-    EXPECT_EQ(std::get<std::string>(host.log().messages().front().args.at(0)), announced);
-}
-
 INSTANTIATE_TEST_SUITE_P(CounterWeylHardware, MethodRecord, ::testing::ValuesIn(kRecords),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// RDRAND keeps no state, so only the others can be compared state for state.
-TEST(MethodRecords, DrawsAndConversionsShareOneWordSource) {
-    for (const RecordCase& c : kRecords) {
-        if ((c.flags & kRngHasState) == 0) continue;
-        SCOPED_TRACE(c.name);
-        InstalledMethod method(c.install);
-        expect_draws_share_one_word_source(method.record());
-    }
-}
+                         record_case_name);
 
 }  // namespace

@@ -27,24 +27,6 @@ const RecordCase kRecords[] = {
      false},
 };
 
-class MethodRecord : public ::testing::TestWithParam<RecordCase> {};
-
-TEST_P(MethodRecord, Fields) {
-    InstalledMethod method(GetParam().install);
-    expect_record_fields(method.record(), GetParam());
-}
-
-TEST_P(MethodRecord, SlotsFollowTheFlags) {
-    InstalledMethod method(GetParam().install);
-    expect_slots_follow_flags(method.record(), GetParam().has_native_uniform);
-}
-
-// Every draw and conversion takes its words from this method's own step.
-TEST_P(MethodRecord, DrawsAndConversionsShareOneWordSource) {
-    InstalledMethod method(GetParam().install);
-    expect_draws_share_one_word_source(method.record());
-}
-
 TEST_P(MethodRecord, KeysAndStreamsItDoesNotTakeChangeNothing) {
     InstalledMethod method(GetParam().install);
     const RngMethod& r = method.record();
@@ -64,6 +46,6 @@ TEST_P(MethodRecord, KeysAndStreamsItDoesNotTakeChangeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShiftPcgMt64, MethodRecord, ::testing::ValuesIn(kRecords),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         record_case_name);
 
 }  // namespace
