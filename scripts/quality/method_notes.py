@@ -16,8 +16,15 @@ WEAK_BY_DESIGN = {
     "RANUNI": (
         "a multiplicative congruential generator modulo 2^31 - 1, whose words are 31 bits "
         "wide. dieharder reads 32-bit words, so the top bit of every word it reads is 0: "
-        "every test that counts bits or bytes fails by construction, and the short "
-        "period (about 2^31 words, 8 GiB) repeats within the battery."),
+        "every test that counts bits or bytes or sums the words as uniforms fails by "
+        "construction, while tests that look only at the order of the words "
+        "(diehard_operm5, diehard_runs, rgb_permutations) still pass. Its period, "
+        "2^31 - 2 words (8 GiB), is used up many times over in one battery."),
 }
 
-FINDINGS = {}
+FINDINGS = {
+    "MTHYBRID": (
+        "MTHYBRID seeds as MT1998 whenever any of the seed's low 13 bits is set, as they are "
+        "in 1234567, so its words and every result are MT1998's: the two rows show one "
+        "run twice."),
+}
