@@ -212,6 +212,37 @@ struct ChunkWords {
 // About 10 KiB of words: whole blocks of the Twisters, well inside the first-level cache.
 inline constexpr size_t kFillChunkBytes = 10 * 1024;
 
+// The words of a method that makes them one step at a time, as a bulk word source for the
+// rules that convert runs. Its chunks are short: the conversion of one chunk does not wait
+// for the steps of the next, so the processor runs the two side by side.
+template <WordSource G>
+struct StepWords {
+    static constexpr size_t kBlockWords = 1;
+    static constexpr size_t kChunkWords = 64;
+    static size_t block_position(const typename G::State&) noexcept { return 0; }
+    static void words(typename G::State& s, BlockWord<G>* out, size_t count) noexcept {
+        for (size_t i = 0; i < count; ++i) {
+            if constexpr (Words64Source<G>) {
+                out[i] = G::next64(s);
+            } else {
+                out[i] = G::next32(s);
+            }
+        }
+    }
+};
+
+// The words in one chunk of a bulk word source: its own count, or whole blocks filling
+// about kFillChunkBytes.
+template <WordSource G, class B>
+constexpr size_t chunk_words() {
+    if constexpr (requires { B::kChunkWords; }) {
+        return B::kChunkWords;
+    } else {
+        return std::max<size_t>(1, kFillChunkBytes / sizeof(BlockWord<G>) / B::kBlockWords) *
+               B::kBlockWords;
+    }
+}
+
 // ---- The fills ------------------------------------------------------------------------------
 
 // The rule over G itself, one step at a time, on a local copy of the state that goes back
@@ -238,9 +269,7 @@ void fill_by_blocks(void* state, void* destination, uint64_t count) noexcept {
     if constexpr (Rule::kRawWord && std::is_same_v<typename Rule::Value, Word>) {
         B::words(s, out, count);
     } else {
-        constexpr size_t kChunkBlocks =
-            std::max<size_t>(1, kFillChunkBytes / sizeof(Word) / B::kBlockWords);
-        constexpr size_t kChunkWords = kChunkBlocks * B::kBlockWords;
+        constexpr size_t kChunkWords = chunk_words<G, B>();
         Word chunk[kChunkWords];
         typename ChunkWords<G>::State words{chunk, chunk, &s};
         uint64_t done = 0;
@@ -271,7 +300,11 @@ void fill_by_blocks(void* state, void* destination, uint64_t count) noexcept {
 template <WordSource G, class Bulk, class Rule>
 constexpr RngFillFn fill_of() {
     if constexpr (std::is_same_v<Bulk, StepByStep>) {
-        return &fill_step_by_step<G, Rule>;
+        if constexpr (fill_rules::ConvertsRuns<Rule, BlockWord<G>>) {
+            return &fill_by_blocks<G, StepWords<G>, Rule>;
+        } else {
+            return &fill_step_by_step<G, Rule>;
+        }
     } else {
         static_assert(BulkWordSource<Bulk, G>);
         return &fill_by_blocks<G, Bulk, Rule>;
