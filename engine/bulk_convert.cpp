@@ -4,33 +4,30 @@
 
 namespace {
 
-// out[i] = mantissa(words[i] >> 11) * 2^-53, where mantissa maps the top 53 bits of a word
-// to an integer no greater than 2^53.
-template <class Mantissa>
-void unit53_from_words(std::span<const uint64_t> words, double* out, Mantissa mantissa) noexcept {
-    for (size_t i = 0; i < words.size(); ++i) {
-        out[i] = scaled_by_two_to_minus53(mantissa(words[i] >> 11));
-    }
+template <class Rule>
+[[gnu::always_inline]] inline void unit53_run(std::span<const uint64_t> words,
+                                              double* out) noexcept {
+    for (size_t i = 0; i < words.size(); ++i) out[i] = unit53::value<Rule>(words[i]);
 }
 
 }  // namespace
 
 [[gnu::target_clones("avx2", "default")]] void uniform53_open_odd_run(
     std::span<const uint64_t> words, double* out) noexcept {
-    unit53_from_words(words, out, [](uint64_t m) { return m | 1; });
+    unit53_run<unit53::OpenOdd>(words, out);
 }
 
 [[gnu::target_clones("avx2", "default")]] void uniform53_open_closed_run(
     std::span<const uint64_t> words, double* out) noexcept {
-    unit53_from_words(words, out, [](uint64_t m) { return m + 1; });
+    unit53_run<unit53::OpenClosed>(words, out);
 }
 
 [[gnu::target_clones("avx2", "default")]] void uniform53_closed_open_run(
     std::span<const uint64_t> words, double* out) noexcept {
-    unit53_from_words(words, out, [](uint64_t m) { return m; });
+    unit53_run<unit53::ClosedOpen>(words, out);
 }
 
 [[gnu::target_clones("avx2", "default")]] void uniform53_closed_even_run(
     std::span<const uint64_t> words, double* out) noexcept {
-    unit53_from_words(words, out, [](uint64_t m) { return m + (m & 1); });
+    unit53_run<unit53::ClosedEven>(words, out);
 }

@@ -9,20 +9,75 @@
 // with high = m >> 32 and low the lower 32 bits. The subtraction's result, a multiple of
 // 2^-21 below 1 in magnitude, and the sum, m * 2^-53 itself, are both doubles, so neither
 // operation rounds.
+//
+// Each step is written once for a word and for a vector of words (GCC's vector types,
+// whose operators act lane by lane), so that a bulk word source can convert its words in
+// the registers it computed them in.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <span>
 
-// m * 2^-53 for m up to 2^53.
-inline double scaled_by_two_to_minus53(uint64_t m) noexcept {
+// The double of a word, the vector of doubles of the same size of a vector of words.
+template <class Words>
+struct UnitOfWords {
+    typedef double type __attribute__((vector_size(sizeof(Words))));
+};
+template <>
+struct UnitOfWords<uint64_t> {
+    using type = double;
+};
+template <class Words>
+using UnitOf = typename UnitOfWords<Words>::type;
+
+// m * 2^-53 for m up to 2^53, of a word or of each lane of a vector of words.
+template <class Words>
+[[gnu::always_inline]] inline UnitOf<Words> scaled_by_two_to_minus53(Words m) noexcept {
+    using Unit = UnitOf<Words>;
     constexpr uint64_t kTwoTo31Bits = 0x41E0000000000000ULL;  // bit 0 of its mantissa: 2^-21
     constexpr uint64_t kOneHalfBits = 0x3FE0000000000000ULL;  // bit 0 of its mantissa: 2^-53
-    const double high = std::bit_cast<double>(kTwoTo31Bits | (m >> 32));
-    const double low = std::bit_cast<double>(kOneHalfBits | (m & 0xFFFFFFFFULL));
+    const Unit high = std::bit_cast<Unit>(Words(kTwoTo31Bits | (m >> 32)));
+    const Unit low = std::bit_cast<Unit>(Words(kOneHalfBits | (m & 0xFFFFFFFFULL)));
     return (high - (0x1p31 + 0.5)) + low;
 }
+
+// The 53-bit rules that take one word for every value: each maps the top 53 bits m of a
+// word to an integer no greater than 2^53, which scaled by 2^-53 is the rule's value.
+namespace unit53 {
+
+struct OpenOdd {
+    template <class Words>
+    static Words mantissa(Words m) noexcept {
+        return m | 1;
+    }
+};
+struct OpenClosed {
+    template <class Words>
+    static Words mantissa(Words m) noexcept {
+        return m + 1;
+    }
+};
+struct ClosedOpen {
+    template <class Words>
+    static Words mantissa(Words m) noexcept {
+        return m;
+    }
+};
+struct ClosedEven {
+    template <class Words>
+    static Words mantissa(Words m) noexcept {
+        return m + (m & 1);
+    }
+};
+
+// The value the rule makes of a word, or of each word of a vector.
+template <class Rule, class Words>
+[[gnu::always_inline]] inline UnitOf<Words> value(Words words) noexcept {
+    return scaled_by_two_to_minus53(Words(Rule::mantissa(Words(words >> 11))));
+}
+
+}  // namespace unit53
 
 // out[i] = the value the rule of the same name makes of words[i]. Each runs in the widest
 // vector registers the processor has.

@@ -114,26 +114,31 @@ struct Uniform53OpenReject : Conversion {
     static constexpr RngUniformFn slot = &uniform53_open_reject<S>;
 };
 // The 53-bit rules that take one word for every value also convert a run of words at once,
-// each word to the value the slot makes of it.
+// each word to the value the slot makes of it, and name their rule of engine/bulk_convert.h
+// for the bulk word sources that convert the words as they make them.
 struct Uniform53OpenOdd : Conversion {
     template <Words64Source S>
     static constexpr RngUniformFn slot = &uniform53_open_odd<S>;
     static constexpr auto values_of = &uniform53_open_odd_run;
+    using Unit53 = unit53::OpenOdd;
 };
 struct Uniform53OpenClosed : Conversion {
     template <Words64Source S>
     static constexpr RngUniformFn slot = &uniform53_open_closed<S>;
     static constexpr auto values_of = &uniform53_open_closed_run;
+    using Unit53 = unit53::OpenClosed;
 };
 struct Uniform53ClosedOpen : Conversion {
     template <Words64Source S>
     static constexpr RngUniformFn slot = &uniform53_closed_open<S>;
     static constexpr auto values_of = &uniform53_closed_open_run;
+    using Unit53 = unit53::ClosedOpen;
 };
 struct Uniform53ClosedEven : Conversion {
     template <Words64Source S>
     static constexpr RngUniformFn slot = &uniform53_closed_even<S>;
     static constexpr auto values_of = &uniform53_closed_even_run;
+    using Unit53 = unit53::ClosedEven;
 };
 struct Uniform64OpenReject : Conversion {
     template <Words64Source S>
@@ -179,6 +184,16 @@ using Words64Conversions =
          Uniform64ClosedOpen, Uniform64Closed, UniformFull>;
 
 }  // namespace fill_rules
+
+// A bulk word source that writes the values of a 53-bit rule itself, converting each word
+// in the registers it made it in: values<Rule::Unit53>(s, out, count) writes what `count`
+// calls of the rule's slot would.
+template <class B, class G, class Rule>
+concept ConvertsInBulk = Words64Source<G> &&
+    requires(typename G::State& s, double* out, size_t count) {
+    { B::template values<typename Rule::Unit53>(s, out, count) }
+    noexcept;
+};
 
 // ---- Words from a chunk ---------------------------------------------------------------------
 
@@ -257,10 +272,11 @@ void fill_step_by_step(void* state, void* destination, uint64_t count) noexcept 
 }
 
 // The rule over the words of G's bulk word source B. The raw draws of the method's
-// own width take the words as they come; every other rule reads them from chunks of whole
-// blocks, each chunk ending at a block boundary so that B makes whole blocks at once. A
-// chunk holds no more words than the values still wanted take at the fewest, so it is
-// used up within those values and no word is drawn beyond the last value.
+// own width take the words as they come, and the 53-bit rules that B converts itself their
+// values; every other rule reads them from chunks of whole blocks, each chunk ending at a block
+// boundary so that B makes whole blocks at once. A chunk holds no more words than the values still
+// wanted take at the fewest, so it is used up within those values and no word is drawn beyond the
+// last value.
 template <WordSource G, class B, class Rule>
 void fill_by_blocks(void* state, void* destination, uint64_t count) noexcept {
     using Word = BlockWord<G>;
@@ -268,6 +284,8 @@ void fill_by_blocks(void* state, void* destination, uint64_t count) noexcept {
     typename G::State& s = state_of<G>(state);
     if constexpr (Rule::kRawWord && std::is_same_v<typename Rule::Value, Word>) {
         B::words(s, out, count);
+    } else if constexpr (ConvertsInBulk<B, G, Rule>) {
+        B::template values<typename Rule::Unit53>(s, out, count);
     } else {
         constexpr size_t kChunkWords = chunk_words<G, B>();
         Word chunk[kChunkWords];

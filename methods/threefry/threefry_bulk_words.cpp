@@ -1,8 +1,14 @@
 #include "methods/threefry/threefry_bulk_words.h"
 
+// Vectors of lanes pass only between functions inlined into one another, never across a
+// call, so GCC's note that passing them changes with the instruction set does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include <algorithm>
+#include <array>
 #include <limits>
 
+#include "engine/bulk_convert.h"
 #include "methods/threefry/threefry_lanes.h"
 
 namespace {
@@ -24,22 +30,37 @@ void advance_counter(ThreefryWords<Word, N>& counter, uint64_t blocks) noexcept 
     }
 }
 
-template <class Word, size_t N>
-void one_by_one(ThreefryWords<Word, N> counter, const ThreefryWords<Word, N>& key, Word* out,
-                size_t blocks) noexcept {
+// What a run writes of a word, or of each lane of a vector of words: the words themselves
+// (Rule void), or the values of the 53-bit rule Rule.
+template <class Rule, class Words>
+[[gnu::always_inline]] inline auto output_of(Words words) noexcept {
+    if constexpr (std::is_void_v<Rule>) {
+        return words;
+    } else {
+        return unit53::value<Rule>(words);
+    }
+}
+
+template <class Rule, class Word>
+using Output = decltype(output_of<Rule>(Word{}));
+
+template <class Rule, class Word, size_t N>
+void one_by_one(ThreefryWords<Word, N> counter, const ThreefryWords<Word, N>& key,
+                Output<Rule, Word>* out, size_t blocks) noexcept {
     for (size_t b = 0; b < blocks; ++b, out += N) {
         const ThreefryWords<Word, N> block = threefry_block<Word, N>(counter, key);
-        std::copy(block.begin(), block.end(), out);
+        for (size_t i = 0; i < N; ++i) out[i] = output_of<Rule>(block[i]);
         advance_counter(counter, 1);
     }
 }
 
 // Bytes / sizeof(Word) blocks at a time, lane j taking the counter j on, then the blocks
-// left over one by one. Inlined into the function of the instruction set it is built for.
-template <size_t Bytes, class Word, size_t N>
+// left over one by one. The values of a rule are converted in the block's vectors, before
+// they are taken apart. Inlined into the function of the instruction set it is built for.
+template <size_t Bytes, class Rule, class Word, size_t N>
 [[gnu::always_inline]] inline void in_lanes(ThreefryWords<Word, N> counter,
-                                            const ThreefryWords<Word, N>& key, Word* out,
-                                            size_t blocks) noexcept {
+                                            const ThreefryWords<Word, N>& key,
+                                            Output<Rule, Word>* out, size_t blocks) noexcept {
     using Lanes = ThreefryLanes<Word, Bytes>;
     constexpr size_t kLanes = Lanes::kLanes;
     constexpr Word kLastFullStart = std::numeric_limits<Word>::max() - (kLanes - 1);
@@ -48,19 +69,21 @@ template <size_t Bytes, class Word, size_t N>
     const Lanes lane_numbers = Lanes::lane_numbers();
     for (; blocks >= kLanes; blocks -= kLanes, out += kLanes * N) {
         if (counter[0] > kLastFullStart) {
-            one_by_one<Word, N>(counter, key, out, kLanes);
+            one_by_one<Rule, Word, N>(counter, key, out, kLanes);
         } else {
             ThreefryWords<Lanes, N> lane_counter;
             lane_counter[0] = Lanes(counter[0]) + lane_numbers;
             for (size_t i = 1; i < N; ++i) lane_counter[i] = Lanes(counter[i]);
             const ThreefryWords<Lanes, N> block = threefry_block<Lanes, N>(lane_counter, lane_key);
+            std::array<decltype(output_of<Rule>(block[0].v)), N> outputs;
+            for (size_t i = 0; i < N; ++i) outputs[i] = output_of<Rule>(block[i].v);
             for (size_t j = 0; j < kLanes; ++j) {
-                for (size_t i = 0; i < N; ++i) out[j * N + i] = block[i].v[j];
+                for (size_t i = 0; i < N; ++i) out[j * N + i] = outputs[i][j];
             }
         }
         advance_counter(counter, kLanes);
     }
-    one_by_one<Word, N>(counter, key, out, blocks);
+    one_by_one<Rule, Word, N>(counter, key, out, blocks);
 }
 
 // Four vectors of the instruction set's width per group of lanes, so that four
@@ -69,17 +92,17 @@ template <size_t Bytes, class Word, size_t N>
 constexpr size_t kSse2Bytes = 4 * 16;
 constexpr size_t kAvx2Bytes = 4 * 32;
 
-template <class Word, size_t N>
-void sse2_lanes(const ThreefryWords<Word, N>& counter, const ThreefryWords<Word, N>& key, Word* out,
-                size_t blocks) noexcept {
-    in_lanes<kSse2Bytes>(counter, key, out, blocks);
+template <class Rule, class Word, size_t N>
+void sse2_lanes(const ThreefryWords<Word, N>& counter, const ThreefryWords<Word, N>& key,
+                Output<Rule, Word>* out, size_t blocks) noexcept {
+    in_lanes<kSse2Bytes, Rule>(counter, key, out, blocks);
 }
 
-template <class Word, size_t N>
+template <class Rule, class Word, size_t N>
 [[gnu::target("avx2")]] void avx2_lanes(const ThreefryWords<Word, N>& counter,
-                                        const ThreefryWords<Word, N>& key, Word* out,
+                                        const ThreefryWords<Word, N>& key, Output<Rule, Word>* out,
                                         size_t blocks) noexcept {
-    in_lanes<kAvx2Bytes>(counter, key, out, blocks);
+    in_lanes<kAvx2Bytes, Rule>(counter, key, out, blocks);
 }
 
 bool has_avx2() noexcept {
@@ -99,41 +122,77 @@ ThreefryBlockWay threefry_block_way() noexcept {
                                                                 : ThreefryBlockWay::sse2;
 }
 
-template <class G>
+template <class G, class Rule>
 void threefry_whole_blocks(ThreefryBlockWay way, const ThreefryBlockCounter<G>& counter,
-                           const ThreefryBlockCounter<G>& key, typename G::Word* out,
+                           const ThreefryBlockCounter<G>& key, ThreefryOutput<G, Rule>* out,
                            size_t blocks) noexcept {
+    using Word = typename G::Word;
+    constexpr size_t N = kThreefryBlockWords<G>;
     switch (way) {
         case ThreefryBlockWay::avx2:
-            avx2_lanes(counter, key, out, blocks);
+            avx2_lanes<Rule, Word, N>(counter, key, out, blocks);
             return;
         case ThreefryBlockWay::sse2:
-            sse2_lanes(counter, key, out, blocks);
+            sse2_lanes<Rule, Word, N>(counter, key, out, blocks);
             return;
         case ThreefryBlockWay::one_by_one:
-            one_by_one(counter, key, out, blocks);
+            one_by_one<Rule, Word, N>(counter, key, out, blocks);
             return;
     }
 }
 
-template <class G>
-void ThreefryBulkWords<G>::words(typename G::State& s, typename G::Word* out,
-                                 size_t count) noexcept {
-    constexpr size_t N = kBlockWords;
+namespace {
+
+// The next `count` draws of G as words or as the values of Rule.
+template <class G, class Rule>
+void bulk_draws(typename G::State& s, ThreefryOutput<G, Rule>* out, size_t count) noexcept {
+    constexpr size_t N = kThreefryBlockWords<G>;
     size_t done = 0;
-    while (done < count && block_position(s) != 0) out[done++] = G::next(s);
+    while (done < count && ThreefryBulkWords<G>::block_position(s) != 0) {
+        out[done++] = output_of<Rule>(G::next(s));
+    }
     const size_t blocks = (count - done) / N;
     if (blocks > 0) {
         static const ThreefryBlockWay kWay = threefry_block_way();
-        threefry_whole_blocks<G>(kWay, s.counter, s.key, out + done, blocks);
+        threefry_whole_blocks<G, Rule>(kWay, s.counter, s.key, out + done, blocks);
         done += blocks * N;
         // The state the draws leave: the last block kept, the counter past it, index 0.
-        std::copy(out + done - N, out + done, s.block.begin());
-        advance_counter(s.counter, blocks);
+        advance_counter(s.counter, blocks - 1);
+        s.block = threefry_block<typename G::Word, N>(s.counter, s.key);
+        advance_counter(s.counter, 1);
         s.index = 0;
     }
-    while (done < count) out[done++] = G::next(s);
+    while (done < count) out[done++] = output_of<Rule>(G::next(s));
 }
+
+}  // namespace
+
+template <class G>
+void ThreefryBulkWords<G>::words(typename G::State& s, typename G::Word* out,
+                                 size_t count) noexcept {
+    bulk_draws<G, void>(s, out, count);
+}
+
+template <class G>
+template <class Rule>
+void ThreefryBulkWords<G>::values(typename G::State& s, double* out, size_t count) noexcept {
+    bulk_draws<G, Rule>(s, out, count);
+}
+
+#define QELRNG_THREEFRY_VALUES(G, Rule)                                                            \
+    template void ThreefryBulkWords<G>::values<Rule>(G::State&, double*, size_t) noexcept;         \
+    template void threefry_whole_blocks<G, Rule>(ThreefryBlockWay, const ThreefryBlockCounter<G>&, \
+                                                 const ThreefryBlockCounter<G>&, double*,          \
+                                                 size_t) noexcept;
+#define QELRNG_THREEFRY_ALL_VALUES(G)             \
+    QELRNG_THREEFRY_VALUES(G, unit53::OpenOdd)    \
+    QELRNG_THREEFRY_VALUES(G, unit53::OpenClosed) \
+    QELRNG_THREEFRY_VALUES(G, unit53::ClosedOpen) \
+    QELRNG_THREEFRY_VALUES(G, unit53::ClosedEven)
+QELRNG_THREEFRY_ALL_VALUES(Fry2x64)
+QELRNG_THREEFRY_ALL_VALUES(Fry4x64)
+#undef QELRNG_THREEFRY_ALL_VALUES
+#undef QELRNG_THREEFRY_VALUES
 
 template struct ThreefryBulkWords<Fry2x64>;
 template struct ThreefryBulkWords<Fry2x32>;

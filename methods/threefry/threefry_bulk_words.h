@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
+#include <type_traits>
 
 #include "methods/threefry/threefry.h"
 
@@ -26,11 +27,17 @@ inline constexpr size_t kThreefryBlockWords = std::tuple_size_v<decltype(G::Stat
 template <class G>
 using ThreefryBlockCounter = decltype(G::State::counter);
 
+// What a run of Threefry draws writes of each word: the word itself (Rule void), or the
+// value the 53-bit rule Rule of engine/bulk_convert.h makes of it.
+template <class G, class Rule>
+using ThreefryOutput = std::conditional_t<std::is_void_v<Rule>, typename G::Word, double>;
+
 // The `blocks` blocks of the counters from `counter` on, under `key`, N words each, word 0
-// first, into `out`. The counter counts on as the draws count it, the low word first.
-template <class G>
+// first, into `out`, as words or as the values of Rule. The counter counts on as the draws
+// count it, the low word first.
+template <class G, class Rule = void>
 void threefry_whole_blocks(ThreefryBlockWay way, const ThreefryBlockCounter<G>& counter,
-                           const ThreefryBlockCounter<G>& key, typename G::Word* out,
+                           const ThreefryBlockCounter<G>& key, ThreefryOutput<G, Rule>* out,
                            size_t blocks) noexcept;
 
 template <class G>
@@ -42,4 +49,7 @@ struct ThreefryBulkWords {
         return s.index < kBlockWords ? static_cast<size_t>(s.index) : 0;
     }
     static void words(typename G::State& s, typename G::Word* out, size_t count) noexcept;
+    // The values of the 53-bit rule Rule of the next `count` words (64-bit words only).
+    template <class Rule>
+    static void values(typename G::State& s, double* out, size_t count) noexcept;
 };

@@ -61,8 +61,8 @@ TEST(RunConversions, ScaleIsExactUpToTwoTo53) {
     EXPECT_EQ(scaled_by_two_to_minus53(uint64_t{1} << 53), 1.0);
     EXPECT_EQ(scaled_by_two_to_minus53((uint64_t{1} << 53) - 1), 1.0 - 0x1p-53);
     EXPECT_EQ(scaled_by_two_to_minus53(uint64_t{1} << 32), 0x1p-21);
-    EXPECT_EQ(scaled_by_two_to_minus53(1), 0x1p-53);
-    EXPECT_EQ(std::bit_cast<uint64_t>(scaled_by_two_to_minus53(0)), 0u);  // +0, not -0
+    EXPECT_EQ(scaled_by_two_to_minus53(uint64_t{1}), 0x1p-53);
+    EXPECT_EQ(std::bit_cast<uint64_t>(scaled_by_two_to_minus53(uint64_t{0})), 0u);  // +0, not -0
 }
 
 }  // namespace

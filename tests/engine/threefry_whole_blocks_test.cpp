@@ -1,12 +1,16 @@
 // The ways the Threefry fills compute whole blocks (vector lanes of AVX2 and SSE2, and one
 // by one) against the block function applied to one counter after another, across batches
-// in whose middle the low counter word wraps and a counter that wraps altogether.
+// in whose middle the low counter word wraps and a counter that wraps altogether, as words
+// and as the values of the 53-bit rules.
 #include "methods/threefry/threefry_bulk_words.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <limits>
 #include <vector>
+
+#include "engine/bulk_convert.h"
 
 namespace {
 
@@ -28,6 +32,22 @@ std::vector<typename G::Word> block_after_block(ThreefryBlockCounter<G> counter,
         }
     }
     return words;
+}
+
+// The values of a 53-bit rule, converted in the lanes, are the rule's values of the words.
+template <class G, class Rule>
+void expect_values_of_words(ThreefryBlockWay way, const ThreefryBlockCounter<G>& counter,
+                            const ThreefryBlockCounter<G>& key,
+                            const std::vector<uint64_t>& words) {
+    const size_t blocks = words.size() / kThreefryBlockWords<G>;
+    std::vector<double> values(words.size() + 1, 7.0);
+    threefry_whole_blocks<G, Rule>(way, counter, key, values.data(), blocks);
+    EXPECT_EQ(values.back(), 7.0);
+    for (size_t i = 0; i < words.size(); ++i) {
+        ASSERT_EQ(std::bit_cast<uint64_t>(values[i]),
+                  std::bit_cast<uint64_t>(unit53::value<Rule>(words[i])))
+            << "word " << i;
+    }
 }
 
 TYPED_TEST(ThreefryWholeBlocksTest, EveryWayGivesTheBlocksOfOneCounterAfterAnother) {
@@ -57,6 +77,10 @@ TYPED_TEST(ThreefryWholeBlocksTest, EveryWayGivesTheBlocksOfOneCounterAfterAnoth
                 EXPECT_EQ(words.back(), Word{7});  // nothing beyond the blocks
                 words.pop_back();
                 EXPECT_EQ(words, block_after_block<G>(counter, key, blocks));
+                if constexpr (sizeof(Word) == sizeof(uint64_t)) {
+                    expect_values_of_words<G, unit53::ClosedOpen>(way, counter, key, words);
+                    expect_values_of_words<G, unit53::OpenOdd>(way, counter, key, words);
+                }
             }
         }
     }
