@@ -18,6 +18,7 @@
 #include <bit>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 // The double of a word, the vector of doubles of the same size of a vector of words.
 template <class Words>
@@ -76,6 +77,20 @@ template <class Rule, class Words>
 [[gnu::always_inline]] inline UnitOf<Words> value(Words words) noexcept {
     return scaled_by_two_to_minus53(Words(Rule::mantissa(Words(words >> 11))));
 }
+
+// What a bulk word source writes of a word, or of each lane of a vector of words: the words
+// themselves (Rule void), or the values of the 53-bit rule Rule.
+template <class Rule, class Words>
+[[gnu::always_inline]] inline auto word_or_value(Words words) noexcept {
+    if constexpr (std::is_void_v<Rule>) {
+        return words;
+    } else {
+        return value<Rule>(words);
+    }
+}
+
+template <class Rule, class Word>
+using WordOrValue = decltype(word_or_value<Rule>(Word{}));
 
 }  // namespace unit53
 

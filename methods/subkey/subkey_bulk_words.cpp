@@ -1,15 +1,27 @@
+// Vectors of lanes pass only between functions inlined into one another, never across a
+// call, so GCC's note that passing them changes with the instruction set does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "methods/subkey/subkey_bulk_words.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "engine/bulk_convert.h"
+
 namespace {
 
-// Writes value - key, value - 2 key, ... and returns the last of them (value when count is
-// 0). Two vectors of consecutive words at a time, so that their two subtractions do not
-// wait for each other. Inlined into a function built for each instruction set.
-template <class W>
-[[gnu::always_inline]] inline W weyl_lanes(W value, W key, W* out, size_t count) noexcept {
+template <class Rule, class W>
+using Output = unit53::WordOrValue<Rule, W>;
+
+// Writes value - key, value - 2 key, ... as words, or as the values of the 53-bit rule
+// Rule, and returns the last word (value when count is 0). Two vectors of consecutive words
+// at a time, so that their two subtractions do not wait for each other; a rule's values
+// are converted in the vectors. Built for each instruction set, the one to use chosen when
+// the library is loaded.
+template <class Rule, class W>
+[[gnu::target_clones("avx2", "default")]] W weyl_run(W value, W key, Output<Rule, W>* out,
+                                                     size_t count) noexcept {
     constexpr size_t kBytes = 32;
     constexpr size_t kLanes = kBytes / sizeof(W);
     typedef W Lanes __attribute__((vector_size(kBytes)));
@@ -20,37 +32,43 @@ template <class W>
     const Lanes two_steps = step + step;
     size_t i = 0;
     for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
-        std::memcpy(out + i, &first, kBytes);
-        std::memcpy(out + i + kLanes, &second, kBytes);
+        const auto first_out = unit53::word_or_value<Rule>(first);
+        const auto second_out = unit53::word_or_value<Rule>(second);
+        std::memcpy(out + i, &first_out, kBytes);
+        std::memcpy(out + i + kLanes, &second_out, kBytes);
         first -= two_steps;
         second -= two_steps;
     }
     // Fewer than two vectors' worth are left: the next words, as the vectors hold them.
-    W rest[2 * kLanes];
-    std::memcpy(rest, &first, kBytes);
-    std::memcpy(rest + kLanes, &second, kBytes);
+    Output<Rule, W> rest[2 * kLanes];
+    const auto first_out = unit53::word_or_value<Rule>(first);
+    const auto second_out = unit53::word_or_value<Rule>(second);
+    std::memcpy(rest, &first_out, kBytes);
+    std::memcpy(rest + kLanes, &second_out, kBytes);
     std::copy(rest, rest + (count - i), out + i);
     return static_cast<W>(value - count * key);
-}
-
-[[gnu::target_clones("avx2", "default")]] uint64_t weyl_words(uint64_t value, uint64_t key,
-                                                              uint64_t* out,
-                                                              size_t count) noexcept {
-    return weyl_lanes(value, key, out, count);
-}
-
-[[gnu::target_clones("avx2", "default")]] uint32_t weyl_words(uint32_t value, uint32_t key,
-                                                              uint32_t* out,
-                                                              size_t count) noexcept {
-    return weyl_lanes(value, key, out, count);
 }
 
 }  // namespace
 
 template <class W>
 void SubKeyBulkWords<W>::words(typename SubKey<W>::State& s, W* out, size_t count) noexcept {
-    s.value = weyl_words(s.value, s.key, out, count);
+    s.value = weyl_run<void, W>(s.value, s.key, out, count);
+}
+
+template <class W>
+template <class Rule>
+void SubKeyBulkWords<W>::values(typename SubKey<W>::State& s, double* out, size_t count) noexcept {
+    s.value = weyl_run<Rule, W>(s.value, s.key, out, count);
 }
 
 template struct SubKeyBulkWords<uint32_t>;
 template struct SubKeyBulkWords<uint64_t>;
+template void SubKeyBulkWords<uint64_t>::values<unit53::OpenOdd>(SubKey64::State&, double*,
+                                                                 size_t) noexcept;
+template void SubKeyBulkWords<uint64_t>::values<unit53::OpenClosed>(SubKey64::State&, double*,
+                                                                    size_t) noexcept;
+template void SubKeyBulkWords<uint64_t>::values<unit53::ClosedOpen>(SubKey64::State&, double*,
+                                                                    size_t) noexcept;
+template void SubKeyBulkWords<uint64_t>::values<unit53::ClosedEven>(SubKey64::State&, double*,
+                                                                    size_t) noexcept;

@@ -1,7 +1,7 @@
 // The SUBKEY methods' words in bulk, for their fills (engine/fill.h). The n-th word from
 // here is value - n * key, so the words need not wait for one another: vector lanes hold
 // consecutive words and all step down by as many keys as there are lanes (AVX2 where the
-// processor has it, else SSE2).
+// processor has it, else SSE2), and the 53-bit values are converted in the lanes.
 #pragma once
 
 #include <cstddef>
@@ -15,4 +15,8 @@ struct SubKeyBulkWords {
     static constexpr size_t kBlockWords = 1;
     static size_t block_position(const typename SubKey<W>::State&) noexcept { return 0; }
     static void words(typename SubKey<W>::State& s, W* out, size_t count) noexcept;
+    // The values of the 53-bit rule Rule of engine/bulk_convert.h of the next `count` words
+    // (64-bit words only).
+    template <class Rule>
+    static void values(typename SubKey<W>::State& s, double* out, size_t count) noexcept;
 };

@@ -1,8 +1,8 @@
-#include "methods/threefry/threefry_bulk_words.h"
-
 // Vectors of lanes pass only between functions inlined into one another, never across a
 // call, so GCC's note that passing them changes with the instruction set does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+#include "methods/threefry/threefry_bulk_words.h"
 
 #include <algorithm>
 #include <array>
@@ -30,26 +30,17 @@ void advance_counter(ThreefryWords<Word, N>& counter, uint64_t blocks) noexcept 
     }
 }
 
-// What a run writes of a word, or of each lane of a vector of words: the words themselves
-// (Rule void), or the values of the 53-bit rule Rule.
-template <class Rule, class Words>
-[[gnu::always_inline]] inline auto output_of(Words words) noexcept {
-    if constexpr (std::is_void_v<Rule>) {
-        return words;
-    } else {
-        return unit53::value<Rule>(words);
-    }
-}
+using unit53::word_or_value;
 
 template <class Rule, class Word>
-using Output = decltype(output_of<Rule>(Word{}));
+using Output = unit53::WordOrValue<Rule, Word>;
 
 template <class Rule, class Word, size_t N>
 void one_by_one(ThreefryWords<Word, N> counter, const ThreefryWords<Word, N>& key,
                 Output<Rule, Word>* out, size_t blocks) noexcept {
     for (size_t b = 0; b < blocks; ++b, out += N) {
         const ThreefryWords<Word, N> block = threefry_block<Word, N>(counter, key);
-        for (size_t i = 0; i < N; ++i) out[i] = output_of<Rule>(block[i]);
+        for (size_t i = 0; i < N; ++i) out[i] = word_or_value<Rule>(block[i]);
         advance_counter(counter, 1);
     }
 }
@@ -75,8 +66,8 @@ template <size_t Bytes, class Rule, class Word, size_t N>
             lane_counter[0] = Lanes(counter[0]) + lane_numbers;
             for (size_t i = 1; i < N; ++i) lane_counter[i] = Lanes(counter[i]);
             const ThreefryWords<Lanes, N> block = threefry_block<Lanes, N>(lane_counter, lane_key);
-            std::array<decltype(output_of<Rule>(block[0].v)), N> outputs;
-            for (size_t i = 0; i < N; ++i) outputs[i] = output_of<Rule>(block[i].v);
+            std::array<decltype(word_or_value<Rule>(block[0].v)), N> outputs;
+            for (size_t i = 0; i < N; ++i) outputs[i] = word_or_value<Rule>(block[i].v);
             for (size_t j = 0; j < kLanes; ++j) {
                 for (size_t i = 0; i < N; ++i) out[j * N + i] = outputs[i][j];
             }
@@ -149,7 +140,7 @@ void bulk_draws(typename G::State& s, ThreefryOutput<G, Rule>* out, size_t count
     constexpr size_t N = kThreefryBlockWords<G>;
     size_t done = 0;
     while (done < count && ThreefryBulkWords<G>::block_position(s) != 0) {
-        out[done++] = output_of<Rule>(G::next(s));
+        out[done++] = word_or_value<Rule>(G::next(s));
     }
     const size_t blocks = (count - done) / N;
     if (blocks > 0) {
@@ -162,7 +153,7 @@ void bulk_draws(typename G::State& s, ThreefryOutput<G, Rule>* out, size_t count
         advance_counter(s.counter, 1);
         s.index = 0;
     }
-    while (done < count) out[done++] = output_of<Rule>(G::next(s));
+    while (done < count) out[done++] = word_or_value<Rule>(G::next(s));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
-#include <type_traits>
 
+#include "engine/bulk_convert.h"
 #include "methods/threefry/threefry.h"
 
 // How whole blocks are computed.
@@ -30,7 +30,7 @@ using ThreefryBlockCounter = decltype(G::State::counter);
 // What a run of Threefry draws writes of each word: the word itself (Rule void), or the
 // value the 53-bit rule Rule of engine/bulk_convert.h makes of it.
 template <class G, class Rule>
-using ThreefryOutput = std::conditional_t<std::is_void_v<Rule>, typename G::Word, double>;
+using ThreefryOutput = unit53::WordOrValue<Rule, typename G::Word>;
 
 // The `blocks` blocks of the counters from `counter` on, under `key`, N words each, word 0
 // first, into `out`, as words or as the values of Rule. The counter counts on as the draws
