@@ -1,20 +1,22 @@
 #include "methods/mt/mt_bulk_words.h"
 
+#include <algorithm>
+
 namespace {
 
-// The tempered words of a whole block; false when the block holds a word that the draws
-// skip, and so cannot be taken whole. Built for the baseline processor and for AVX2, the
+// The tempered words of words[0, count); false when they hold a word that the draws skip,
+// and so cannot be taken as they are. Built for the baseline processor and for AVX2, the
 // one to use chosen when the library is loaded.
-[[gnu::target_clones("avx2", "default")]] bool temper_block(const uint64_t* words,
-                                                            uint64_t* out) noexcept {
-    for (int32_t k = 0; k < Mt64::kWords; ++k) out[k] = Mt64::temper(words[k]);
+[[gnu::target_clones("avx2", "default")]] bool temper_words(const uint64_t* words, uint64_t* out,
+                                                            size_t count) noexcept {
+    for (size_t k = 0; k < count; ++k) out[k] = Mt64::temper(words[k]);
     return true;
 }
 
-[[gnu::target_clones("avx2", "default")]] bool temper_block(const uint32_t* words,
-                                                            uint32_t* out) noexcept {
+[[gnu::target_clones("avx2", "default")]] bool temper_words(const uint32_t* words, uint32_t* out,
+                                                            size_t count) noexcept {
     uint32_t zero_words = 0;
-    for (int32_t k = 0; k < Mt32::kWords; ++k) {
+    for (size_t k = 0; k < count; ++k) {
         out[k] = Mt32::temper(words[k]);
         zero_words |= words[k] == 0;
     }
@@ -30,26 +32,26 @@ Word draw(typename Twister::State& s) noexcept {
     }
 }
 
+// Block by block: regenerated when the draws would regenerate it, then as many of its words
+// as are wanted tempered at once. A block that holds a word the draws skip is drawn one
+// word at a time to its end instead.
 template <class Twister, class Word>
 void bulk_words(typename Twister::State& s, Word* out, size_t count) noexcept {
-    constexpr auto kWords = static_cast<size_t>(Twister::kWords);
+    constexpr auto kWords = static_cast<uint32_t>(Twister::kWords);
     size_t done = 0;
-    const auto draw_to_block_end = [&] {
-        while (done < count && static_cast<uint32_t>(s.index) < kWords) {
-            out[done++] = draw<Twister, Word>(s);
-        }
-    };
-    draw_to_block_end();
-    while (count - done >= kWords) {
-        Twister::regenerate(s);
-        if (temper_block(s.words, out + done)) {
-            s.index = Twister::kWords;
-            done += kWords;
+    while (done < count) {
+        if (static_cast<uint32_t>(s.index) >= kWords) Twister::regenerate(s);
+        const auto at = static_cast<uint32_t>(s.index);
+        const size_t length = std::min<size_t>(count - done, kWords - at);
+        if (temper_words(s.words + at, out + done, length)) {
+            s.index = static_cast<int32_t>(at + length);
+            done += length;
         } else {
-            draw_to_block_end();
+            while (done < count && static_cast<uint32_t>(s.index) < kWords) {
+                out[done++] = draw<Twister, Word>(s);
+            }
         }
     }
-    while (done < count) out[done++] = draw<Twister, Word>(s);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The Twisters' words in bulk, for their fills (engine/fill.h): the rest of the current
-// block one draw at a time, then every whole block regenerated in the state and tempered
-// straight into the caller's buffer in one vectorised pass, then the start of the next
-// block one draw at a time. The state ends exactly where as many draws leave it. A 32-bit
-// block that holds a zero word, which the draws skip, is drawn one word at a time.
+// The Twisters' words in bulk, for their fills (engine/fill.h): block by block, each
+// regenerated in the state where the draws would regenerate it and as many of its words as
+// are wanted tempered straight into the caller's buffer in one vectorised pass. The state
+// ends exactly where as many draws leave it. A 32-bit block that holds a zero word, which
+// the draws skip, is drawn one word at a time.
 #pragma once
 
 #include <cstddef>
