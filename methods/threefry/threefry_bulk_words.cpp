@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <type_traits>
 
 #include "engine/bulk_convert.h"
 #include "methods/threefry/threefry_lanes.h"
@@ -66,10 +67,18 @@ template <size_t Bytes, class Rule, class Word, size_t N>
             lane_counter[0] = Lanes(counter[0]) + lane_numbers;
             for (size_t i = 1; i < N; ++i) lane_counter[i] = Lanes(counter[i]);
             const ThreefryWords<Lanes, N> block = threefry_block<Lanes, N>(lane_counter, lane_key);
-            std::array<decltype(word_or_value<Rule>(block[0].v)), N> outputs;
-            for (size_t i = 0; i < N; ++i) outputs[i] = word_or_value<Rule>(block[i].v);
-            for (size_t j = 0; j < kLanes; ++j) {
-                for (size_t i = 0; i < N; ++i) out[j * N + i] = outputs[i][j];
+            if constexpr (std::is_void_v<Rule>) {
+                for (size_t j = 0; j < kLanes; ++j) {
+                    for (size_t i = 0; i < N; ++i) out[j * N + i] = block[i].v[j];
+                }
+            } else {
+                // The words put in draw order first and then converted, so that the
+                // conversion adds no shuffles of its own.
+                Word words[kLanes * N];
+                for (size_t j = 0; j < kLanes; ++j) {
+                    for (size_t i = 0; i < N; ++i) words[j * N + i] = block[i].v[j];
+                }
+                for (size_t k = 0; k < kLanes * N; ++k) out[k] = unit53::value<Rule>(words[k]);
             }
         }
         advance_counter(counter, kLanes);

@@ -136,8 +136,8 @@ def design_section(store):
             outcome = "Its battery is pending."
         else:
             c = results_store.counts(run)
-            outcome = (f"It fails {c['FAILED']} of {len(run['results'])} results "
-                       f"({c['WEAK']} more are weak).")
+            weak = f"{c['WEAK']} more {'is' if c['WEAK'] == 1 else 'are'} weak"
+            outcome = f"It fails {c['FAILED']} of {len(run['results'])} results ({weak})."
         lines.append(f"- **{name}** is {why} {outcome}")
     return lines
 
