@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/bulk_convert.h"
+#include "engine/processor_features.h"
 
 namespace {
 
@@ -17,11 +18,10 @@ using Output = unit53::WordOrValue<Rule, W>;
 // Writes value - key, value - 2 key, ... as words, or as the values of the 53-bit rule
 // Rule, and returns the last word (value when count is 0). Two vectors of consecutive words
 // at a time, so that their two subtractions do not wait for each other; a rule's values
-// are converted in the vectors. Built for each instruction set, the one to use chosen when
-// the library is loaded.
+// are converted in the vectors. Inlined into a function built for each instruction set.
 template <class Rule, class W>
-[[gnu::target_clones("avx2", "default")]] W weyl_run(W value, W key, Output<Rule, W>* out,
-                                                     size_t count) noexcept {
+[[gnu::always_inline]] inline W weyl_lanes(W value, W key, Output<Rule, W>* out,
+                                           size_t count) noexcept {
     constexpr size_t kBytes = 32;
     constexpr size_t kLanes = kBytes / sizeof(W);
     typedef W Lanes __attribute__((vector_size(kBytes)));
@@ -47,6 +47,22 @@ template <class Rule, class W>
     std::memcpy(rest + kLanes, &second_out, kBytes);
     std::copy(rest, rest + (count - i), out + i);
     return static_cast<W>(value - count * key);
+}
+
+template <class Rule, class W>
+W weyl_baseline(W value, W key, Output<Rule, W>* out, size_t count) noexcept {
+    return weyl_lanes<Rule>(value, key, out, count);
+}
+
+template <class Rule, class W>
+[[gnu::target("avx2")]] W weyl_avx2(W value, W key, Output<Rule, W>* out, size_t count) noexcept {
+    return weyl_lanes<Rule>(value, key, out, count);
+}
+
+template <class Rule, class W>
+W weyl_run(W value, W key, Output<Rule, W>* out, size_t count) noexcept {
+    return processor_has_avx2() ? weyl_avx2<Rule>(value, key, out, count)
+                                : weyl_baseline<Rule>(value, key, out, count);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "engine/bulk_convert.h"
+#include "engine/processor_features.h"
 #include "methods/threefry/threefry_lanes.h"
 
 namespace {
@@ -105,16 +106,10 @@ template <class Rule, class Word, size_t N>
     in_lanes<kAvx2Bytes, Rule>(counter, key, out, blocks);
 }
 
-bool has_avx2() noexcept {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 }  // namespace
 
 bool threefry_block_way_available(ThreefryBlockWay way) noexcept {
-    static const bool kAvx2 = has_avx2();
-    return way != ThreefryBlockWay::avx2 || kAvx2;
+    return way != ThreefryBlockWay::avx2 || processor_has_avx2();
 }
 
 ThreefryBlockWay threefry_block_way() noexcept {
