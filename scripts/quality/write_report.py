@@ -186,8 +186,12 @@ def chosen_tests_section(store):
              "Single tests run again on a method, most often with another seed, to see "
              "whether a WEAK or FAILED result of its battery comes back:", ""]
     for name, run in reruns:
-        lines.append(f"- **{name}**, seed {seed_text(run)}: " +
-                     "; ".join(result_line(r) for r in run["results"]) + ".")
+        c = results_store.counts(run)
+        tests = ", ".join(dict.fromkeys(r["test"] for r in run["results"]))
+        flagged = [r for r in run["results"] if r["verdict"] != "PASSED"]
+        lines.append(f"- **{name}**, seed {seed_text(run)}, {tests}: {c['PASSED']} passed, "
+                     f"{c['WEAK']} weak, {c['FAILED']} failed" +
+                     "".join(f"; {result_line(r)}" for r in flagged) + ".")
     return lines
 
 
