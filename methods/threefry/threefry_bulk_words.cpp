@@ -1,11 +1,5 @@
-// Vectors of lanes pass only between functions inlined into one another, never across a
-// call, so GCC's note that passing them changes with the instruction set does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 #include "methods/threefry/threefry_bulk_words.h"
 
-#include <algorithm>
-#include <array>
 #include <limits>
 #include <type_traits>
 
@@ -48,8 +42,8 @@ void one_by_one(ThreefryWords<Word, N> counter, const ThreefryWords<Word, N>& ke
 }
 
 // Bytes / sizeof(Word) blocks at a time, lane j taking the counter j on, then the blocks
-// left over one by one. The values of a rule are converted in the block's vectors, before
-// they are taken apart. Inlined into the function of the instruction set it is built for.
+// left over one by one. The values of a rule are converted once the words are in draw
+// order. Inlined into the function of the instruction set it is built for.
 template <size_t Bytes, class Rule, class Word, size_t N>
 [[gnu::always_inline]] inline void in_lanes(ThreefryWords<Word, N> counter,
                                             const ThreefryWords<Word, N>& key,
