@@ -3,7 +3,8 @@
 // of the next block one draw at a time, leaving counter, block and index where as many
 // draws leave them. Whole blocks are computed in vector lanes, one block per lane: with
 // AVX2 where the processor has it, else with SSE2; the blocks left over, and a batch in
-// whose middle the low counter word would wrap, one by one.
+// whose middle the low counter word would wrap, one by one. The same runs write the values
+// of a 53-bit rule instead of the words, each converted as it is written.
 #pragma once
 
 #include <cstddef>
