@@ -4,6 +4,9 @@
 
 #include <cpuid.h>
 
+#include <cstdlib>
+#include <string_view>
+
 // A function built once for each of the given instruction sets, the widest that the
 // processor runs chosen when it is first called. Clang 14 gives such a function no symbol
 // that another file can call (only its clones' suffixed names), so there it is built once,
@@ -18,24 +21,54 @@
 // argument of a function's target attribute.
 #define QELRNG_AVX512_FEATURES "avx512f,avx512vl,avx512dq,avx512bw,avx512cd"
 
-// Whether this processor runs AVX2 instructions.
-inline bool processor_has_avx2() noexcept {
-    static const bool kAvx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return kAvx2;
+// The widest vector instruction set the paths built for more than one may use: the widest
+// this processor runs, capped by the environment variable QELRNG_ISA ("portable", "avx2" or
+// "avx512"), read once, so that tests and benchmarks can force every narrower path on a
+// wider machine. An unset or unrecognised QELRNG_ISA leaves no cap; a cap above what the
+// processor runs changes nothing.
+enum class InstructionSet : int { kPortable = 0, kAvx2 = 1, kAvx512 = 2 };
+
+// The cap that a value of QELRNG_ISA sets, or kAvx512 (no cap) for a null or unknown value.
+inline InstructionSet instruction_set_cap(const char* text) noexcept {
+    if (text == nullptr) return InstructionSet::kAvx512;
+    const std::string_view name(text);
+    if (name == "portable") return InstructionSet::kPortable;
+    if (name == "avx2") return InstructionSet::kAvx2;
+    return InstructionSet::kAvx512;
 }
 
-// Whether this processor runs every instruction of QELRNG_AVX512_FEATURES.
-inline bool processor_has_avx512() noexcept {
-    static const bool kAvx512 = [] {
+// The widest set the processor itself runs, ignoring any cap.
+inline InstructionSet processor_instruction_set() noexcept {
+    static const InstructionSet kWidest = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0 &&
-               __builtin_cpu_supports("avx512dq") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
-               __builtin_cpu_supports("avx512cd") != 0;
+        if (__builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0 &&
+            __builtin_cpu_supports("avx512dq") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+            __builtin_cpu_supports("avx512cd") != 0)
+            return InstructionSet::kAvx512;
+        return __builtin_cpu_supports("avx2") != 0 ? InstructionSet::kAvx2
+                                                   : InstructionSet::kPortable;
     }();
-    return kAvx512;
+    return kWidest;
+}
+
+// The widest set the paths may use: the processor's, under the cap of QELRNG_ISA.
+inline InstructionSet selected_instruction_set() noexcept {
+    static const InstructionSet kSelected = [] {
+        const InstructionSet cap = instruction_set_cap(std::getenv("QELRNG_ISA"));
+        const InstructionSet widest = processor_instruction_set();
+        return static_cast<int>(cap) < static_cast<int>(widest) ? cap : widest;
+    }();
+    return kSelected;
+}
+
+// Whether the paths may use AVX2 instructions.
+inline bool processor_has_avx2() noexcept {
+    return selected_instruction_set() != InstructionSet::kPortable;
+}
+
+// Whether the paths may use every instruction of QELRNG_AVX512_FEATURES.
+inline bool processor_has_avx512() noexcept {
+    return selected_instruction_set() == InstructionSet::kAvx512;
 }
 
 // Whether this processor multiplies carry-less (PCLMULQDQ).
