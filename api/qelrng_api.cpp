@@ -16,6 +16,7 @@
 #include "embed/embedded_host.h"
 #include "engine/method_advance.h"
 #include "engine/method_table.h"
+#include "engine/repeated_word.h"
 #include "engine/rng_advance.h"
 #include "engine/rng_fill.h"
 #include "engine/rng_fill_parallel.h"
@@ -61,22 +62,7 @@ qelrng_status check_seed_and_stream(const RngMethod& m, uint64_t seed, uint64_t 
 }
 
 // Room for the snapshot of any method: the header, the largest state and the checksum.
-using SnapshotBuffer = std::array<uint8_t, sizeof(RngSnapshotHeader) + kRngStateAreaBytes + 4>;
-
-// True when the method's next words are all one word: SUBKEY without a key is such a
-// fixed point. The words are drawn from the state and then put back.
-bool repeats_one_word(RngObject* object) {
-    if (object->state_size == 0) return false;  // the hardware keeps no state
-    SnapshotBuffer here;
-    const uint64_t size = rng_snapshot_size(object);
-    if (rng_snapshot_save(object, here.data(), here.size()) != 0) return false;
-    const RngMethod* m = object->method;
-    const uint64_t first = m->next_u64(object->state[0]);
-    const uint64_t second = m->next_u64(object->state[0]);
-    const uint64_t third = m->next_u64(object->state[0]);
-    rng_snapshot_restore(object, here.data(), size);
-    return first == second && second == third;
-}
+using SnapshotBuffer = std::array<uint8_t, kRngLongestSnapshot>;
 
 qelrng_status start_again(RngObject* object, uint64_t seed, uint64_t key, uint64_t stream) {
     const qelrng_status checked = check_seed_and_stream(*object->method, seed, stream);
@@ -91,7 +77,7 @@ qelrng_status start_again(RngObject* object, uint64_t seed, uint64_t key, uint64
     object->seed_as_double = 0.0;
     object->key_as_double = 0.0;
     uint32_t status = rng_init(object);
-    if (status == 0 && repeats_one_word(object)) status = QELRNG_ERROR_CONSTANT_SEQUENCE;
+    if (status == 0 && rng_repeats_one_word(object)) status = QELRNG_ERROR_CONSTANT_SEQUENCE;
     if (status != 0) rng_snapshot_restore(object, before.data(), before_size);
     return status;
 }
@@ -134,12 +120,16 @@ qelrng_status qelrng_open(qelrng_generator** generator, const char* method, uint
     if (!is_method_name(method)) return QELRNG_ERROR_UNKNOWN_METHOD;
     RngObject* object = rng_create(0, 0);
     if (object == nullptr) return QELRNG_ERROR_OUT_OF_MEMORY;
-    // The default method's automatic seed is not the wanted method's.
+    // Selecting the method announces it, with the seed and key it is to run with: the
+    // default method's automatic seed is not the wanted method's, and a seed of 0 becomes
+    // the wanted method's automatic seed, which the generator then keeps.
     object->requested_name = method;
     object->flags &= ~kRngNameIsWide;
-    object->seed = 0;
+    object->seed = seed;
+    object->key = key;
+    object->stream = stream;
     qelrng_status status = rng_init(object);
-    if (status == QELRNG_OK) status = start_again(object, seed, key, stream);
+    if (status == QELRNG_OK) status = start_again(object, object->seed, key, stream);
     if (status != QELRNG_OK) {
         release(object);
         return status;
@@ -291,7 +281,13 @@ qelrng_status qelrng_restore(qelrng_generator* generator, const void* buffer, ui
             std::strncmp(header.method_name, object->method->name, sizeof header.method_name) != 0)
             return QELRNG_ERROR_OTHER_METHOD;
     }
-    return rng_snapshot_restore(object, buffer, size);
+    SnapshotBuffer before;
+    const uint64_t before_size = rng_snapshot_size(object);
+    if (rng_snapshot_save(object, before.data(), before.size()) != 0) return QELRNG_ERROR_NO_ROOM;
+    const qelrng_status status = rng_snapshot_restore(object, buffer, size);
+    if (status != QELRNG_OK || !rng_repeats_one_word(object)) return status;
+    rng_snapshot_restore(object, before.data(), before_size);
+    return QELRNG_ERROR_CONSTANT_SEQUENCE;
 }
 
 const char* qelrng_status_text(qelrng_status status) {
