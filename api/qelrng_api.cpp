@@ -17,6 +17,7 @@
 #include "api/method_lookup.h"
 #include "api/refusal_texts.h"
 #include "api/status_texts.h"
+#include "api/vector_state.h"
 #include "embed/embedded_host.h"
 #include "engine/method_advance.h"
 #include "engine/method_table.h"
@@ -319,6 +320,7 @@ qelrng_status qelrng_fill_parallel(qelrng_generator* generator, qelrng_slot slot
     } else {
         status = rng_fill_parallel(object, slot, destination, count, threads);
     }
+    clear_upper_vector_halves();
     if (status == QELRNG_ERROR_EMPTY_SLOT) {
         return refused(generator, status,
                        in_call(kCall, leaves_slot_empty(*object->method, slot_text(slot))));

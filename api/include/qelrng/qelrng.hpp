@@ -419,8 +419,8 @@ class BasicGenerator {
         std::same_as<Word, uint64_t> ? QELRNG_SLOT_NEXT_U64 : QELRNG_SLOT_NEXT_U32;
 
     // The next buffer of words. `origin_` keeps the state they were drawn from, so that the
-    // unread ones can be handed back.
-    void refill() {
+    // unread ones can be handed back. Kept out of the draw, which then inlines.
+    [[gnu::noinline, gnu::cold]] void refill() {
         live();
         if (origin_ == nullptr) {
             const std::vector<std::byte> state = save();
