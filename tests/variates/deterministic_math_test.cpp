@@ -13,15 +13,9 @@
 #include <sstream>
 #include <string>
 
-namespace {
+#include "tests/variates/ulp_error.h"
 
-// The error of `value` against `exact` in units in the last place of the double nearest
-// `exact` (long double carries 11 bits more than a double).
-long double ulp_error(double value, long double exact) {
-    const double nearest = static_cast<double>(exact);
-    const long double ulp = std::nextafter(std::fabs(nearest), INFINITY) - std::fabs(nearest);
-    return std::fabs(static_cast<long double>(value) - exact) / ulp;
-}
+namespace {
 
 TEST(DeterministicMathTest, WithinOneUlpOfTheHighPrecisionValues) {
     std::ifstream file(QELRNG_TEST_DATA_DIR "/deterministic_math_reference.txt");

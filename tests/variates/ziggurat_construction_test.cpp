@@ -14,19 +14,12 @@
 #include <sstream>
 #include <string>
 
+#include "tests/variates/ulp_error.h"
+
 #include "variates/exponential.h"
 #include "variates/normal.h"
 
 namespace {
-
-// |value - exact| in units in the last place of the nearest value of value's type.
-template <class Real>
-long double ulp_error(Real value, long double exact) {
-    const Real nearest = static_cast<Real>(exact);
-    const Real magnitude = std::fabs(nearest);
-    const long double ulp = std::nextafter(magnitude, static_cast<Real>(INFINITY)) - magnitude;
-    return std::fabs(static_cast<long double>(value) - exact) / ulp;
-}
 
 TEST(ZigguratConstructionTest, ValuesWithinTwoUlpOfTheExactConstruction) {
     std::ifstream file(QELRNG_TEST_DATA_DIR "/ziggurat_reference.txt");
