@@ -36,6 +36,7 @@
 #include "engine/bulk_convert.h"
 #include "engine/rng_method.h"
 #include "engine/slot_table.h"
+#include "engine/unblocked_words.h"
 #include "engine/uniform.h"
 #include "engine/word_source.h"
 
@@ -111,10 +112,8 @@ inline constexpr size_t kFillChunkBytes = 10 * 1024;
 // rules that convert runs. Its chunks are short: the conversion of one chunk does not wait
 // for the steps of the next, so the processor runs the two side by side.
 template <WordSource G>
-struct StepWords {
-    static constexpr size_t kBlockWords = 1;
+struct StepWords : UnblockedWords<typename G::State> {
     static constexpr size_t kChunkWords = 64;
-    static size_t block_position(const typename G::State&) noexcept { return 0; }
     static void words(typename G::State& s, BlockWord<G>* out, size_t count) noexcept {
         for (size_t i = 0; i < count; ++i) out[i] = next_word<BlockWord<G>, G>(s);
     }
