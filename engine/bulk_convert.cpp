@@ -24,7 +24,39 @@ struct Open64Values {
     }
 };
 
+template <class Map>
+struct Unit32Values {
+    [[gnu::always_inline]] static void run(std::span<const uint32_t> words, double* out) noexcept {
+        for (size_t i = 0; i < words.size(); ++i) out[i] = unit32::value<Map>(words[i]);
+    }
+};
+
+struct Open32Values {
+    [[gnu::always_inline]] static bool run(std::span<const uint32_t> words, double* out) noexcept {
+        uint32_t refused = 0;
+        for (size_t i = 0; i < words.size(); ++i) {
+            out[i] = unit32::value<unit32::ClosedOpen>(words[i]);
+            refused |= words[i] == 0;
+        }
+        return refused == 0;
+    }
+};
+
 }  // namespace
+
+template <class Map>
+void unit32_values(std::span<const uint32_t> words, double* out) noexcept {
+    run_on_selected_instruction_set<Unit32Values<Map>>(words, out);
+}
+
+template void unit32_values<unit32::ClosedOpen>(std::span<const uint32_t>, double*) noexcept;
+template void unit32_values<unit32::OpenMid>(std::span<const uint32_t>, double*) noexcept;
+template void unit32_values<unit32::OpenClosed>(std::span<const uint32_t>, double*) noexcept;
+template void unit32_values<unit32::ClosedEven>(std::span<const uint32_t>, double*) noexcept;
+
+bool open32_values(std::span<const uint32_t> words, double* out) noexcept {
+    return run_on_selected_instruction_set<Open32Values>(words, out);
+}
 
 template <class Map>
 void unit53_values(std::span<const uint64_t> words, double* out) noexcept {
