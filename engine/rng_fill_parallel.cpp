@@ -20,6 +20,7 @@
 
 #include "engine/rng_advance.h"
 #include "engine/rng_fill.h"
+#include "engine/rng_fill_stores.h"
 
 namespace {
 
@@ -50,10 +51,6 @@ uint32_t processors_available() {
     }
 #endif
     return std::max(1u, std::thread::hardware_concurrency());
-}
-
-size_t value_bytes(uint32_t slot) {
-    return slot == kRngSlotNextU32 ? sizeof(uint32_t) : sizeof(uint64_t);
 }
 
 // A copy of an object that works on its own state area and its own record, where the
@@ -102,13 +99,14 @@ struct Piece {
 };
 
 // The piece's first value is word first << shift, a distance of up to 65 bits.
-void fill_piece(Piece& piece, uint32_t slot, uint8_t* destination, int shift) {
+void fill_piece(Piece& piece, uint32_t slot, uint8_t* destination, int shift, FillStores stores) {
     RngObject& object = piece.copy->object;
     const uint64_t high = shift == 0 ? 0 : piece.first >> (64 - shift);
     piece.advance_status = rng_advance(&object, piece.first << shift, high);
     if (piece.advance_status != 0) return;
     std::memcpy(piece.start_state, object.state_area, sizeof piece.start_state);
-    rng_fill(&object, slot, destination + piece.first * value_bytes(slot), piece.count);
+    rng_fill_stored(&object, slot, destination + piece.first * rng_fill_value_bytes(slot),
+                    piece.count, stores);
 }
 
 // Piece k of n starts at value count * k / n (computed without overflow for k < n), rounded
@@ -124,6 +122,7 @@ struct Splitting {
     uint32_t threads;
     uint64_t least_piece;
     int rounds_left;
+    FillStores stores;  // streamed when the whole fill is larger than the cache
 };
 
 uint32_t fill_on_threads(RngObject* object, uint32_t slot, void* destination, uint64_t count,
@@ -146,13 +145,16 @@ uint32_t fill_split(RngObject* object, uint32_t slot, uint8_t* destination, uint
     left_to_caller.reserve(pieces - 1);
     for (uint32_t k = 1; k < pieces; ++k) {
         try {
-            workers.emplace_back(fill_piece, std::ref(split[k]), slot, destination, shift);
+            workers.emplace_back(fill_piece, std::ref(split[k]), slot, destination, shift,
+                                 splitting.stores);
         } catch (const std::system_error&) {
             left_to_caller.push_back(k);  // no thread to be had: the caller fills it
         }
     }
-    rng_fill(object, slot, destination, split[0].count);
-    for (const uint32_t k : left_to_caller) fill_piece(split[k], slot, destination, shift);
+    rng_fill_stored(object, slot, destination, split[0].count, splitting.stores);
+    for (const uint32_t k : left_to_caller) {
+        fill_piece(split[k], slot, destination, shift, splitting.stores);
+    }
     for (std::thread& worker : workers) worker.join();
 
     // Each piece must start where the one before it ended. From the first that does not,
@@ -164,7 +166,7 @@ uint32_t fill_split(RngObject* object, uint32_t slot, uint8_t* destination, uint
         if (piece.advance_status != 0 ||
             std::memcmp(piece.start_state, last->state_area, sizeof piece.start_state) != 0) {
             --splitting.rounds_left;
-            fill_on_threads(last, slot, destination + piece.first * value_bytes(slot),
+            fill_on_threads(last, slot, destination + piece.first * rng_fill_value_bytes(slot),
                             count - piece.first, splitting);
             break;
         }
@@ -208,7 +210,7 @@ uint32_t fill_in_pieces(RngObject* object, uint32_t slot, void* destination, uin
                         uint32_t threads, uint64_t least_piece) {
     if (threads == 0) threads = processors_available();
     const Splitting splitting{std::min(threads, kMostThreads), std::max<uint64_t>(least_piece, 1),
-                              kSplitRounds};
+                              kSplitRounds, rng_fill_stores_for(slot, count)};
     return fill_on_threads(object, slot, destination, count, splitting);
 }
 
