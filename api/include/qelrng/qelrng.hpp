@@ -8,7 +8,7 @@
 //     std::uniform_real_distribution<double> u(0.0, 1.0);
 //     double x = u(g);
 //
-// Words are drawn ahead into a buffer a few hundred at a time, so one draw costs about
+// Words are drawn ahead into a buffer a couple of thousand at a time, so one draw costs about
 // what an inline engine's does. The buffer is invisible: saving, restoring, comparing,
 // printing, copying, advancing, seeking and every other draw see the generator exactly
 // where the words taken so far leave it, as if each had been drawn alone.
@@ -146,7 +146,7 @@ class BasicGenerator {
     static constexpr std::string_view default_method = "MTHYBRID";
     static constexpr result_type default_seed = 5489u;
     // How many words are drawn ahead at a time.
-    static constexpr size_t buffered_words = 512;
+    static constexpr size_t buffered_words = 2048;
 
     // The standard's constructors: the default method with the default seed, with a seed
     // s, or with a seed made from a seed sequence. The default method takes 32-bit seeds,
@@ -203,8 +203,8 @@ class BasicGenerator {
 
     // One word, from the buffer.
     result_type operator()() {
-        if (next_ == end_) refill();
-        return words_[next_++];
+        if (cursor_ == end_) refill();
+        return *cursor_++;
     }
 
     // The word of the other width: the high half of one 64-bit word on a 64-bit method,
@@ -240,9 +240,9 @@ class BasicGenerator {
     // by drawing them where it has none (MH3, XOR128, RDRAND).
     void discard(unsigned long long z) {
         live();
-        const uint64_t unread = end_ - next_;
+        const auto unread = static_cast<uint64_t>(end_ - cursor_);
         if (z <= unread) {
-            next_ += z;
+            cursor_ += z;
             return;
         }
         const uint64_t per_word = native_words_per_word();
@@ -394,7 +394,7 @@ class BasicGenerator {
         std::swap(generator_, other.generator_);
         std::swap(origin_, other.origin_);
         std::swap(words_, other.words_);
-        std::swap(next_, other.next_);
+        std::swap(cursor_, other.cursor_);
         std::swap(end_, other.end_);
         std::swap(word_bits_, other.word_bits_);
     }
@@ -429,8 +429,8 @@ class BasicGenerator {
         check(qelrng_copy(origin_, generator_));
         check(qelrng_fill(generator_, kWordSlot, words_.get(), buffered_words * sizeof(Word),
                           buffered_words));
-        next_ = 0;
-        end_ = buffered_words;
+        cursor_ = words_.get();
+        end_ = cursor_ + buffered_words;
     }
 
     // Puts the C generator where the words read so far leave this one, and empties the
@@ -438,20 +438,23 @@ class BasicGenerator {
     // that draws through the C API, or reads or compares the state, does this first.
     void hand_back() const {
         live();
-        if (next_ != end_) {
+        if (cursor_ != end_) {
+            const auto read = static_cast<size_t>(cursor_ - words_.get());
             check(qelrng_copy(generator_, origin_));
-            check(qelrng_fill(generator_, kWordSlot, words_.get(), next_ * sizeof(Word), next_));
+            check(qelrng_fill(generator_, kWordSlot, words_.get(), read * sizeof(Word), read));
         }
-        next_ = 0;
-        end_ = 0;
+        empty_buffer();
     }
 
     // After a call that puts the C generator somewhere new, the buffer's words are not
     // this generator's any more; a refused call changed nothing, and they still are.
     void start_afresh(qelrng_status status) {
         check(status);
-        next_ = 0;
-        end_ = 0;
+        empty_buffer();
+    }
+    void empty_buffer() const {
+        cursor_ = nullptr;
+        end_ = nullptr;
     }
 
     template <class Value>
@@ -465,9 +468,9 @@ class BasicGenerator {
     qelrng_status try_advance(uint64_t low, uint64_t high) {
         live();
         const uint64_t per_word = native_words_per_word();
-        const uint64_t unread = (end_ - next_) * per_word;
+        const uint64_t unread = static_cast<uint64_t>(end_ - cursor_) * per_word;
         if (high == 0 && low <= unread && low % per_word == 0) {
-            next_ += low / per_word;
+            cursor_ += low / per_word;
             return QELRNG_OK;
         }
         if (high == 0 && low < unread) {
@@ -477,10 +480,7 @@ class BasicGenerator {
             low -= unread;
         }
         const qelrng_status status = qelrng_advance(generator_, low, high);
-        if (status == QELRNG_OK) {
-            next_ = 0;
-            end_ = 0;
-        }
+        if (status == QELRNG_OK) empty_buffer();
         return status;
     }
 
@@ -499,9 +499,9 @@ class BasicGenerator {
     qelrng_generator* generator_ = nullptr;  // stands past the unread words
     qelrng_generator* origin_ = nullptr;     // where the buffer's words were drawn from
     std::unique_ptr<Word[]> words_;
-    mutable size_t next_ = 0;  // the next unread word of the buffer
-    mutable size_t end_ = 0;   // the words in the buffer
-    int word_bits_ = 0;        // the method's native width
+    mutable const Word* cursor_ = nullptr;  // the next unread word of the buffer
+    mutable const Word* end_ = nullptr;     // past the last word of the buffer
+    int word_bits_ = 0;                     // the method's native width
 };
 
 using Generator = BasicGenerator<uint64_t>;
