@@ -23,6 +23,8 @@
 #include "engine/rng_snapshot.h"
 #include "engine/slot_table.h"
 #include "engine/word_distance.h"
+#include "variates/variate_fill.h"
+#include "variates/variate_fills.h"
 
 struct qelrng_generator {};  // stands for an RngObject; never made as such
 
@@ -121,6 +123,23 @@ RngUniformFn uniform_slot(const RngObject& object, qelrng_slot slot) {
     return row != nullptr && row->uniform != nullptr ? object.method->*row->uniform : nullptr;
 }
 
+// The checks of the door before a variate's own: a generator, a buffer for a count above 0.
+template <class Value>
+qelrng_status check_variate_call(const qelrng_generator* generator, const Value* out,
+                                 size_t count) {
+    if (generator == nullptr) return QELRNG_ERROR_NO_GENERATOR;
+    if (out == nullptr && count > 0) return QELRNG_ERROR_NULL_ARGUMENT;
+    return QELRNG_OK;
+}
+
+template <class Int>
+qelrng_status integers(qelrng_generator* generator, Int lo, Int hi, Int* out, size_t count,
+                       unsigned threads) {
+    if (const qelrng_status status = check_variate_call(generator, out, count); status != 0)
+        return status;
+    return variates::fill_integers(object_of(generator), lo, hi, out, count, threads);
+}
+
 }  // namespace
 
 extern "C" {
@@ -207,6 +226,47 @@ qelrng_status qelrng_fill_parallel(qelrng_generator* generator, qelrng_slot slot
     if (count > destination_bytes / value_bytes(slot)) return QELRNG_ERROR_NO_ROOM;
     if (threads == 1) return rng_fill(object_of(generator), slot, destination, count);
     return rng_fill_parallel(object_of(generator), slot, destination, count, threads);
+}
+
+qelrng_status qelrng_uniform_range(qelrng_generator* generator, double a, double b, double* out,
+                                   size_t count, unsigned threads) {
+    if (const qelrng_status status = check_variate_call(generator, out, count); status != 0)
+        return status;
+    return variates::fill_uniform(object_of(generator), a, b, out, count, threads);
+}
+
+qelrng_status qelrng_uniform_f32(qelrng_generator* generator, float a, float b, float* out,
+                                 size_t count, unsigned threads) {
+    if (const qelrng_status status = check_variate_call(generator, out, count); status != 0)
+        return status;
+    return variates::fill_uniform_f32(object_of(generator), a, b, out, count, threads);
+}
+
+qelrng_status qelrng_integers_i32(qelrng_generator* generator, int32_t lo, int32_t hi, int32_t* out,
+                                  size_t count, unsigned threads) {
+    return integers(generator, lo, hi, out, count, threads);
+}
+
+qelrng_status qelrng_integers_u32(qelrng_generator* generator, uint32_t lo, uint32_t hi,
+                                  uint32_t* out, size_t count, unsigned threads) {
+    return integers(generator, lo, hi, out, count, threads);
+}
+
+qelrng_status qelrng_integers_i64(qelrng_generator* generator, int64_t lo, int64_t hi, int64_t* out,
+                                  size_t count, unsigned threads) {
+    return integers(generator, lo, hi, out, count, threads);
+}
+
+qelrng_status qelrng_integers_u64(qelrng_generator* generator, uint64_t lo, uint64_t hi,
+                                  uint64_t* out, size_t count, unsigned threads) {
+    return integers(generator, lo, hi, out, count, threads);
+}
+
+qelrng_status qelrng_skip(qelrng_generator* generator, uint64_t values, int value_bits) {
+    if (generator == nullptr) return QELRNG_ERROR_NO_GENERATOR;
+    if (value_bits != 64 && value_bits != 32) return QELRNG_ERROR_BAD_PARAMETER;
+    return variates::skip(object_of(generator), values,
+                          value_bits == 64 ? variates::WordWidth::k64 : variates::WordWidth::k32);
 }
 
 qelrng_status qelrng_advance(qelrng_generator* generator, uint64_t distance_low,
