@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli_process.h"
 
 namespace qelrng_test {
@@ -21,7 +23,8 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 std::string temporary_path(const std::string& name) {
-    const std::string path = ::testing::TempDir() + "qelrng_draw_state_" + name;
+    const std::string path =
+        ::testing::TempDir() + "qelrng_draw_state_" + std::to_string(getpid()) + "_" + name;
     std::remove(path.c_str());
     return path;
 }
