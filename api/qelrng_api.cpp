@@ -23,6 +23,7 @@
 #include "engine/rng_snapshot.h"
 #include "engine/slot_table.h"
 #include "engine/word_distance.h"
+#include "variates/shuffle.h"
 #include "variates/variate_fill.h"
 #include "variates/variate_fills.h"
 
@@ -123,21 +124,22 @@ RngUniformFn uniform_slot(const RngObject& object, qelrng_slot slot) {
     return row != nullptr && row->uniform != nullptr ? object.method->*row->uniform : nullptr;
 }
 
-// The checks of the door before a variate's own: a generator, a buffer for a count above 0.
-template <class Value>
-qelrng_status check_variate_call(const qelrng_generator* generator, const Value* out,
-                                 size_t count) {
+// A variate's fill after the checks of the door: a generator, a buffer for a count above
+// 0. The variate checks its parameters itself.
+template <class Value, class Fill>
+qelrng_status variate_call(qelrng_generator* generator, const Value* out, size_t count,
+                           const Fill& fill) {
     if (generator == nullptr) return QELRNG_ERROR_NO_GENERATOR;
     if (out == nullptr && count > 0) return QELRNG_ERROR_NULL_ARGUMENT;
-    return QELRNG_OK;
+    return fill(object_of(generator));
 }
 
 template <class Int>
 qelrng_status integers(qelrng_generator* generator, Int lo, Int hi, Int* out, size_t count,
                        unsigned threads) {
-    if (const qelrng_status status = check_variate_call(generator, out, count); status != 0)
-        return status;
-    return variates::fill_integers(object_of(generator), lo, hi, out, count, threads);
+    return variate_call(generator, out, count, [&](RngObject* object) {
+        return variates::fill_integers(object, lo, hi, out, count, threads);
+    });
 }
 
 }  // namespace
@@ -228,18 +230,39 @@ qelrng_status qelrng_fill_parallel(qelrng_generator* generator, qelrng_slot slot
     return rng_fill_parallel(object_of(generator), slot, destination, count, threads);
 }
 
+qelrng_status qelrng_normal(qelrng_generator* generator, double mean, double sd, double* out,
+                            size_t count, unsigned threads) {
+    return variate_call(generator, out, count, [&](RngObject* object) {
+        return variates::fill_normal(object, mean, sd, out, count, threads);
+    });
+}
+
+qelrng_status qelrng_normal_f32(qelrng_generator* generator, float mean, float sd, float* out,
+                                size_t count, unsigned threads) {
+    return variate_call(generator, out, count, [&](RngObject* object) {
+        return variates::fill_normal_f32(object, mean, sd, out, count, threads);
+    });
+}
+
+qelrng_status qelrng_exponential(qelrng_generator* generator, double scale, double* out,
+                                 size_t count, unsigned threads) {
+    return variate_call(generator, out, count, [&](RngObject* object) {
+        return variates::fill_exponential(object, scale, out, count, threads);
+    });
+}
+
 qelrng_status qelrng_uniform_range(qelrng_generator* generator, double a, double b, double* out,
                                    size_t count, unsigned threads) {
-    if (const qelrng_status status = check_variate_call(generator, out, count); status != 0)
-        return status;
-    return variates::fill_uniform(object_of(generator), a, b, out, count, threads);
+    return variate_call(generator, out, count, [&](RngObject* object) {
+        return variates::fill_uniform(object, a, b, out, count, threads);
+    });
 }
 
 qelrng_status qelrng_uniform_f32(qelrng_generator* generator, float a, float b, float* out,
                                  size_t count, unsigned threads) {
-    if (const qelrng_status status = check_variate_call(generator, out, count); status != 0)
-        return status;
-    return variates::fill_uniform_f32(object_of(generator), a, b, out, count, threads);
+    return variate_call(generator, out, count, [&](RngObject* object) {
+        return variates::fill_uniform_f32(object, a, b, out, count, threads);
+    });
 }
 
 qelrng_status qelrng_integers_i32(qelrng_generator* generator, int32_t lo, int32_t hi, int32_t* out,
@@ -260,6 +283,19 @@ qelrng_status qelrng_integers_i64(qelrng_generator* generator, int64_t lo, int64
 qelrng_status qelrng_integers_u64(qelrng_generator* generator, uint64_t lo, uint64_t hi,
                                   uint64_t* out, size_t count, unsigned threads) {
     return integers(generator, lo, hi, out, count, threads);
+}
+
+qelrng_status qelrng_shuffle(qelrng_generator* generator, void* items, size_t count,
+                             size_t item_size) {
+    return variate_call(
+        generator, static_cast<const uint8_t*>(items), count,
+        [&](RngObject* object) { return variates::shuffle(object, items, count, item_size); });
+}
+
+qelrng_status qelrng_permutation(qelrng_generator* generator, uint64_t* out, size_t count) {
+    return variate_call(generator, out, count, [&](RngObject* object) {
+        return variates::permutation(object, out, count);
+    });
 }
 
 qelrng_status qelrng_skip(qelrng_generator* generator, uint64_t values, int value_bits) {

@@ -6,6 +6,8 @@
 
 #include "settings/message_ids.h"
 #include "variates/bounded_integers.h"
+#include "variates/exponential.h"
+#include "variates/normal.h"
 #include "variates/uniform_range.h"
 #include "variates/variate_fill.h"
 
@@ -44,6 +46,50 @@ uint32_t fill_uniform_of(RngObject* object, Real a, Real b, Real* out, uint64_t 
     return fill(object, variate, out, count, threads, least_piece);
 }
 
+// A map x -> shift + scale x, a product then a sum (never fused); the identity (0, 1) is
+// left out, so that the standard variate keeps its every bit.
+template <class Real>
+struct Affine {
+    Real shift;
+    Real scale;
+
+    bool identity() const { return shift == 0 && scale == 1; }
+    void apply(Real* values, size_t count) const {
+        if (identity()) return;
+        for (size_t i = 0; i < count; ++i) values[i] = shift + scale * values[i];
+    }
+};
+
+template <class Real>
+bool finite_affine(Real shift, Real scale) {
+    return finite(shift) && finite(scale) && scale >= 0;
+}
+
+void convert_normal(const void* words, void* out, size_t count, const void* parameters) {
+    standard_normals({static_cast<const uint64_t*>(words), count}, static_cast<double*>(out));
+    static_cast<const Affine<double>*>(parameters)->apply(static_cast<double*>(out), count);
+}
+
+void convert_normal_f32(const void* words, void* out, size_t count, const void* parameters) {
+    standard_normals_f32({static_cast<const uint32_t*>(words), count}, static_cast<float*>(out));
+    static_cast<const Affine<float>*>(parameters)->apply(static_cast<float*>(out), count);
+}
+
+void convert_exponential(const void* words, void* out, size_t count, const void* parameters) {
+    standard_exponentials({static_cast<const uint64_t*>(words), count}, static_cast<double*>(out));
+    static_cast<const Affine<double>*>(parameters)->apply(static_cast<double*>(out), count);
+}
+
+template <class Real>
+uint32_t fill_affine(RngObject* object, Affine<Real> map, ConvertWords convert, Real* out,
+                     uint64_t count, uint32_t threads, uint64_t least_piece) {
+    if (const uint32_t status = check_buffer(object, out, count); status != 0) return status;
+    if (!finite_affine(map.shift, map.scale)) return kStatusBadParameter;
+    const Variate variate{sizeof(Real) == 8 ? WordWidth::k64 : WordWidth::k32, sizeof(Real),
+                          convert, &map};
+    return fill(object, variate, out, count, threads, least_piece);
+}
+
 // The integers of a range: its size and where it starts, in the values' unsigned type.
 template <class Unsigned>
 struct IntegerRange {
@@ -68,6 +114,24 @@ uint32_t fill_uniform(RngObject* object, double a, double b, double* out, uint64
 uint32_t fill_uniform_f32(RngObject* object, float a, float b, float* out, uint64_t count,
                           uint32_t threads, uint64_t least_piece) {
     return fill_uniform_of(object, a, b, out, count, threads, least_piece);
+}
+
+uint32_t fill_normal(RngObject* object, double mean, double sd, double* out, uint64_t count,
+                     uint32_t threads, uint64_t least_piece) {
+    return fill_affine<double>(object, {mean, sd}, &convert_normal, out, count, threads,
+                               least_piece);
+}
+
+uint32_t fill_normal_f32(RngObject* object, float mean, float sd, float* out, uint64_t count,
+                         uint32_t threads, uint64_t least_piece) {
+    return fill_affine<float>(object, {mean, sd}, &convert_normal_f32, out, count, threads,
+                              least_piece);
+}
+
+uint32_t fill_exponential(RngObject* object, double scale, double* out, uint64_t count,
+                          uint32_t threads, uint64_t least_piece) {
+    return fill_affine<double>(object, {0.0, scale}, &convert_exponential, out, count, threads,
+                               least_piece);
 }
 
 template <class Int>

@@ -26,6 +26,15 @@ uint32_t fill_uniform(RngObject* object, double a, double b, double* out, uint64
 uint32_t fill_uniform_f32(RngObject* object, float a, float b, float* out, uint64_t count,
                           uint32_t threads, uint64_t least_piece = kOwnLeastPiece);
 
+// Normal values mean + sd z of the standard normal z (variates/normal.h); normal(0, 1) is z
+// itself. Exponential values scale e of the standard exponential e (variates/exponential.h).
+uint32_t fill_normal(RngObject* object, double mean, double sd, double* out, uint64_t count,
+                     uint32_t threads, uint64_t least_piece = kOwnLeastPiece);
+uint32_t fill_normal_f32(RngObject* object, float mean, float sd, float* out, uint64_t count,
+                         uint32_t threads, uint64_t least_piece = kOwnLeastPiece);
+uint32_t fill_exponential(RngObject* object, double scale, double* out, uint64_t count,
+                          uint32_t threads, uint64_t least_piece = kOwnLeastPiece);
+
 // Integers in [lo, hi], any range up to the whole width, exactly unbiased.
 template <class Int>
 uint32_t fill_integers(RngObject* object, Int lo, Int hi, Int* out, uint64_t count,

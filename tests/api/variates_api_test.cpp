@@ -6,6 +6,7 @@
 #include <qelrng/qelrng.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,6 +63,33 @@ TEST(VariatesApi, IntegersAndUniformsReadOneWordEach) {
     }
 }
 
+TEST(VariatesApi, NormalAndExponentialAreTheStandardOnesMovedAndScaled) {
+    constexpr size_t kCount = 5000;
+    Opened a("XOR1024"), b("XOR1024"), c("XOR1024"), d("XOR1024");
+    std::vector<double> z(kCount), moved(kCount), e(kCount), scaled(kCount);
+    ASSERT_EQ(qelrng_normal(a.g, 0.0, 1.0, z.data(), kCount, 2), QELRNG_OK);
+    ASSERT_EQ(qelrng_normal(b.g, 10.0, 0.5, moved.data(), kCount, 1), QELRNG_OK);
+    for (size_t i = 0; i < kCount; ++i) ASSERT_EQ(moved[i], 10.0 + 0.5 * z[i]);
+    Opened fa("XOR1024"), fb("XOR1024");
+    std::vector<float> fz(kCount), fmoved(kCount);
+    ASSERT_EQ(qelrng_normal_f32(fa.g, 0.0F, 1.0F, fz.data(), kCount, 1), QELRNG_OK);
+    ASSERT_EQ(qelrng_normal_f32(fb.g, -2.0F, 4.0F, fmoved.data(), kCount, 3), QELRNG_OK);
+    for (size_t i = 0; i < kCount; ++i) ASSERT_EQ(fmoved[i], -2.0F + 4.0F * fz[i]);
+    ASSERT_EQ(qelrng_exponential(c.g, 1.0, e.data(), kCount, 1), QELRNG_OK);
+    ASSERT_EQ(qelrng_exponential(d.g, 3.0, scaled.data(), kCount, 0), QELRNG_OK);
+    for (size_t i = 0; i < kCount; ++i) {
+        ASSERT_GE(e[i], 0.0);
+        ASSERT_EQ(scaled[i], 3.0 * e[i]);
+    }
+    // A value per word: the generators end where as many 64-bit (32-bit) words leave them.
+    Opened words("XOR1024");
+    std::vector<uint64_t> raw(kCount);
+    ASSERT_EQ(qelrng_fill(words.g, QELRNG_SLOT_NEXT_U64, raw.data(), kCount * 8, kCount),
+              QELRNG_OK);
+    EXPECT_EQ(snapshot(a.g), snapshot(words.g));
+    EXPECT_EQ(snapshot(d.g), snapshot(words.g));
+}
+
 TEST(VariatesApi, EveryWidthOfIntegersCoversItsRange) {
     Opened o("XOR64");
     std::vector<int64_t> i64(4096);
@@ -99,6 +127,27 @@ TEST(VariatesApi, ASliceWithSkipIsTheSliceOfTheWholeFill) {
     EXPECT_EQ(snapshot(part.g), snapshot(whole.g));
 }
 
+TEST(VariatesApi, ShuffleMovesItemsAsThePermutationSays) {
+    Opened a("FRY4X64"), b("FRY4X64");
+    std::vector<uint64_t> order(1000);
+    ASSERT_EQ(qelrng_permutation(a.g, order.data(), order.size()), QELRNG_OK);
+    struct Item {
+        char text[12];
+    };
+    std::vector<Item> items(1000), original;
+    for (size_t k = 0; k < items.size(); ++k) std::snprintf(items[k].text, 12, "item %zu", k);
+    original = items;
+    ASSERT_EQ(qelrng_shuffle(b.g, items.data(), items.size(), sizeof(Item)), QELRNG_OK);
+    for (size_t k = 0; k < items.size(); ++k) ASSERT_STREQ(items[k].text, original[order[k]].text);
+    EXPECT_EQ(snapshot(a.g), snapshot(b.g));
+    EXPECT_EQ(qelrng_shuffle(nullptr, items.data(), 2, 1), QELRNG_ERROR_NO_GENERATOR);
+    EXPECT_EQ(qelrng_shuffle(a.g, nullptr, 2, 1), QELRNG_ERROR_NULL_ARGUMENT);
+    EXPECT_EQ(qelrng_shuffle(a.g, items.data(), 2, 0), QELRNG_ERROR_BAD_PARAMETER);
+    EXPECT_EQ(qelrng_shuffle(a.g, items.data(), SIZE_MAX / 8, 16), QELRNG_ERROR_SIZE_OVERFLOW);
+    EXPECT_EQ(qelrng_permutation(a.g, nullptr, 3), QELRNG_ERROR_NULL_ARGUMENT);
+    EXPECT_EQ(snapshot(a.g), snapshot(b.g));
+}
+
 TEST(VariatesApi, RefusalsWriteAndDrawNothing) {
     Opened o("MT64");
     const std::vector<uint8_t> before = snapshot(o.g);
@@ -119,6 +168,12 @@ TEST(VariatesApi, RefusalsWriteAndDrawNothing) {
         {"NaN a", QELRNG_ERROR_BAD_PARAMETER, qelrng_uniform_range(o.g, NAN, 1.0, d, 4, 1)},
         {"infinite b", QELRNG_ERROR_BAD_PARAMETER,
          qelrng_uniform_f32(o.g, 0.0F, INFINITY, f, 4, 1)},
+        {"sd < 0", QELRNG_ERROR_BAD_PARAMETER, qelrng_normal(o.g, 0.0, -1.0, d, 4, 1)},
+        {"NaN scale", QELRNG_ERROR_BAD_PARAMETER, qelrng_exponential(o.g, NAN, d, 4, 1)},
+        {"infinite float mean", QELRNG_ERROR_BAD_PARAMETER,
+         qelrng_normal_f32(o.g, INFINITY, 1.0F, f, 4, 1)},
+        {"null normal buffer", QELRNG_ERROR_NULL_ARGUMENT,
+         qelrng_normal(o.g, 0.0, 1.0, nullptr, 1, 1)},
         {"lo > hi", QELRNG_ERROR_BAD_PARAMETER, qelrng_integers_i32(o.g, 1, -1, i, 4, 1)},
         {"size overflow", QELRNG_ERROR_SIZE_OVERFLOW,
          qelrng_integers_i32(o.g, 0, 1, i, SIZE_MAX / 2, 1)},

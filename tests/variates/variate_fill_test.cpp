@@ -18,6 +18,8 @@
 #include "tests/support/generator_objects.h"
 #include "tests/support/host_fixture.h"
 #include "variates/bounded_integers.h"
+#include "variates/exponential.h"
+#include "variates/normal.h"
 #include "variates/uniform_range.h"
 #include "variates/variate_fills.h"
 
@@ -86,6 +88,38 @@ const VariateCase kVariates[] = {
      [](uint64_t w, void* out) {
          const float v = variates::uniform_in(static_cast<uint32_t>(w),
                                               variates::UniformInterval<float>::of(2.0F, 3.0F));
+         std::memcpy(out, &v, sizeof v);
+     }},
+    {"normal", WordWidth::k64, 8,
+     [](RngObject* o, void* out, uint64_t n, uint32_t t, uint64_t least) {
+         return variates::fill_normal(o, 1.5, 0.25, static_cast<double*>(out), n, t, least);
+     },
+     [](uint64_t w, void* out) {
+         const double v = 1.5 + 0.25 * variates::standard_normal(w);
+         std::memcpy(out, &v, sizeof v);
+     }},
+    {"standard_normal", WordWidth::k64, 8,
+     [](RngObject* o, void* out, uint64_t n, uint32_t t, uint64_t least) {
+         return variates::fill_normal(o, 0.0, 1.0, static_cast<double*>(out), n, t, least);
+     },
+     [](uint64_t w, void* out) {
+         const double v = variates::standard_normal(w);
+         std::memcpy(out, &v, sizeof v);
+     }},
+    {"normal_f32", WordWidth::k32, 4,
+     [](RngObject* o, void* out, uint64_t n, uint32_t t, uint64_t least) {
+         return variates::fill_normal_f32(o, -1.0F, 3.0F, static_cast<float*>(out), n, t, least);
+     },
+     [](uint64_t w, void* out) {
+         const float v = -1.0F + 3.0F * variates::standard_normal_f32(static_cast<uint32_t>(w));
+         std::memcpy(out, &v, sizeof v);
+     }},
+    {"exponential", WordWidth::k64, 8,
+     [](RngObject* o, void* out, uint64_t n, uint32_t t, uint64_t least) {
+         return variates::fill_exponential(o, 2.0, static_cast<double*>(out), n, t, least);
+     },
+     [](uint64_t w, void* out) {
+         const double v = 0.0 + 2.0 * variates::standard_exponential(w);
          std::memcpy(out, &v, sizeof v);
      }},
 };
@@ -266,6 +300,26 @@ TEST_F(VariateFillTest, RefusedParametersDrawAndWriteNothing) {
         {"float width", kStatusBadParameter,
          [](RngObject* o, void* out) {
              return variates::fill_uniform_f32(o, -3e38F, 3e38F, static_cast<float*>(out), 4, 1);
+         }},
+        {"sd < 0", kStatusBadParameter,
+         [](RngObject* o, void* out) {
+             return variates::fill_normal(o, 0.0, -1.0, static_cast<double*>(out), 4, 1);
+         }},
+        {"infinite mean", kStatusBadParameter,
+         [](RngObject* o, void* out) {
+             return variates::fill_normal(o, -INFINITY, 1.0, static_cast<double*>(out), 4, 1);
+         }},
+        {"NaN sd of floats", kStatusBadParameter,
+         [](RngObject* o, void* out) {
+             return variates::fill_normal_f32(o, 0.0F, NAN, static_cast<float*>(out), 4, 1);
+         }},
+        {"scale < 0", kStatusBadParameter,
+         [](RngObject* o, void* out) {
+             return variates::fill_exponential(o, -0.5, static_cast<double*>(out), 4, 1);
+         }},
+        {"infinite scale", kStatusBadParameter,
+         [](RngObject* o, void* out) {
+             return variates::fill_exponential(o, INFINITY, static_cast<double*>(out), 4, 1);
          }},
         {"lo > hi", kStatusBadParameter,
          [](RngObject* o, void* out) {

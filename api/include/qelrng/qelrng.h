@@ -175,6 +175,15 @@ QELRNG_API qelrng_status qelrng_fill_parallel(qelrng_generator* generator, qelrn
  * scale below 0, lo above hi, a >= b or an infinite b - a; QELRNG_ERROR_SIZE_OVERFLOW for
  * more values than memory can hold. */
 
+/* Normal values mean + sd z of the standard normal z (a ziggurat of the 64-bit word;
+ * normal(0, 1) is z itself), float32 ones of the 32-bit word; exponential values scale e of
+ * the standard exponential e of the 64-bit word. sd and scale may be 0. */
+QELRNG_API qelrng_status qelrng_normal(qelrng_generator* generator, double mean, double sd,
+                                       double* out, size_t count, unsigned threads);
+QELRNG_API qelrng_status qelrng_normal_f32(qelrng_generator* generator, float mean, float sd,
+                                           float* out, size_t count, unsigned threads);
+QELRNG_API qelrng_status qelrng_exponential(qelrng_generator* generator, double scale, double* out,
+                                            size_t count, unsigned threads);
 /* Doubles in [a, b): a + (b - a) u with u = (w >> 11) 2^-53 of the 64-bit word w, never b.
  * Floats in [a, b): a + (b - a) u in float arithmetic, u = (w >> 8) 2^-24 of the 32-bit
  * word w. */
@@ -192,6 +201,17 @@ QELRNG_API qelrng_status qelrng_integers_i64(qelrng_generator* generator, int64_
                                              int64_t* out, size_t count, unsigned threads);
 QELRNG_API qelrng_status qelrng_integers_u64(qelrng_generator* generator, uint64_t lo, uint64_t hi,
                                              uint64_t* out, size_t count, unsigned threads);
+/* Shuffles `count` items of `item_size` bytes in place, every arrangement exactly as
+ * likely (Fisher-Yates from the top, its indices batched several to a word), and writes a
+ * uniform permutation of 0 .. count - 1 (the shuffle of 0, 1, ..., count - 1). These are
+ * not addressable: they read next_u64 words one after another, one for each batch of
+ * indices and one more for each refused batch, on the calling thread. Fewer than two
+ * items draw nothing. QELRNG_ERROR_BAD_PARAMETER for an item size of 0,
+ * QELRNG_ERROR_SIZE_OVERFLOW when count * item_size overflows. */
+QELRNG_API qelrng_status qelrng_shuffle(qelrng_generator* generator, void* items, size_t count,
+                                        size_t item_size);
+QELRNG_API qelrng_status qelrng_permutation(qelrng_generator* generator, uint64_t* out,
+                                            size_t count);
 /* Moves the generator past `values` values of a variate whose values read `value_bits`
  * (64 or 32) bit words each, exactly as a fill of that many would: the slice tool.
  * QELRNG_ERROR_BAD_PARAMETER for another width, QELRNG_ERROR_CANNOT_ADVANCE for MH3,
