@@ -7,11 +7,12 @@ rectangles stacked on it. The layer edges are x[0] = v / f(r), x[1] = r and
 x[i + 1] = f^-1(f(x[i]) + v / x[i]), and r is the value for which x[L] = 0. This script
 finds r by bisection in 256-bit arithmetic (mpmath) and writes, for each layer i:
 
-  width[i]   x[i] * 2^-b rounded to the table's precision: a candidate is m * width[i]
+  width      x[i] * 2^-b rounded to the table's precision: a candidate is m * width
              for a b-bit integer m drawn from the word;
-  inside[i]  floor(2^b * x[i + 1] / x[i]) + 1: the candidates with m < inside[i] lie within
+  inside     floor(2^b * x[i + 1] / x[i]) + 1: the candidates with m < inside[i] lie within
              the next layer's edge x[i + 1], under the density at every height of the layer,
              and are accepted without a test;
+  (both side by side, so that one load brings a layer's pair), and
   height[i]  f(x[i]) rounded to a double, with height[L] = f(0) = 1: the wedge test of
              layer i draws its height between height[i] and height[i + 1];
 
@@ -127,13 +128,9 @@ def table_source(shape, layers, bits, real, word, variable):
 //   r = {mp.nstr(r, 30)}
 //   v = {mp.nstr(v, 30)} (the area of each layer)
 constinit const ZigguratTables<{layers}, {real}, {word}> {variable} = {{
-    .width =
+    .layers =
         {{
-{rows(width, 3)}
-        }},
-    .inside =
-        {{
-{rows([str(k) + suffix for k in inside], 4)}
+{rows(["{" + w + ", " + str(k) + suffix + "}" for w, k in zip(width, inside)], 2)}
         }},
     .height =
         {{

@@ -1,10 +1,10 @@
 // A ziggurat variate over a span of words, on the portable, AVX2 or AVX-512 path. The vector
 // paths take ziggurat_steps.h's first steps in every lane at once: the layer and m from the
-// word, the layer's width and inside count gathered from the tables, m converted exactly, one
+// word, the layer's width and inside count from the tables, m converted exactly, one
 // rounded product, the sign bit flipped by the word's sign bit. They store every lane's
 // candidate and then give each lane whose candidate is not inside its next layer (about one
-// in a hundred) the scalar reference's value of its word. Each lane's value thus comes from
-// the same operations in the same order as the reference's, and equals it bit for bit.
+// in a hundred) the scalar reference's value of its word (RefusedBlocks). Each lane's value thus
+// comes from the same operations in the same order as the reference's, and equals it bit for bit.
 //
 // `out` may be the words' own storage (each block of words is read before its values are
 // written); any other overlap is not allowed.
@@ -36,31 +36,75 @@ void finish_refused_lanes(const typename Shape::Word (&words)[Lanes], uint64_t h
     }
 }
 
+// The blocks of a vector path that hold a refused lane, kept aside with their words and
+// finished a batch at a time, so that the vector loop has no branch that depends on the
+// words: every block's words are stored into the next free slot, and the slot is kept only
+// when a lane was refused. The words are kept because `out` may be their storage.
+template <class Shape, size_t Lanes>
+class RefusedBlocks {
+  public:
+    using Word = typename Shape::Word;
+    static constexpr uint64_t kAllHeld = (uint64_t{1} << Lanes) - 1;
+
+    // Where the next block's words go.
+    Word* slot() noexcept { return words_[count_]; }
+
+    // Keeps the slot's block, which starts at out + start, if not every lane is held; once
+    // the slots are full, finishes the kept blocks.
+    [[gnu::always_inline]] void keep(typename Shape::Real* start, uint64_t held) noexcept {
+        starts_[count_] = start;
+        held_[count_] = held;
+        count_ += held != kAllHeld;
+        if (count_ == kBlocks) [[unlikely]]
+            finish();
+    }
+
+    // Gives every refused lane of the kept blocks the reference's value of its word.
+    void finish() noexcept {
+        for (size_t b = 0; b < count_; ++b)
+            finish_refused_lanes<Shape>(words_[b], held_[b], starts_[b]);
+        count_ = 0;
+    }
+
+  private:
+    static constexpr size_t kBlocks = 64;
+    Word words_[kBlocks][Lanes];
+    typename Shape::Real* starts_[kBlocks];
+    uint64_t held_[kBlocks];
+    size_t count_ = 0;
+};
+
 template <class Shape>
 void reference_values(const typename Shape::Word* words, size_t count,
                       typename Shape::Real* out) noexcept {
     for (size_t i = 0; i < count; ++i) out[i] = Shape::reference(words[i]);
 }
 
-// 64-bit words to doubles, four lanes. m < 2^52 placed in the significand of 2^52 is the
-// double 2^52 + m, from which subtracting 2^52 leaves m exactly.
+// 64-bit words to doubles, four lanes. Each lane's layer pair (width, inside) comes in one
+// 16-byte load, found from the word's low bits, and two unpacks sort the pairs into a vector
+// of widths and one of insides (the processors this path serves gather more slowly than
+// they load). m < 2^52 placed in the significand of 2^52 is the double 2^52 + m, from which
+// subtracting 2^52 leaves m exactly.
 template <class Shape>
 [[gnu::target("avx2")]] void ziggurat_values_avx2(const uint64_t* words, size_t count,
                                                   double* out) noexcept {
     constexpr size_t kLanes = 4;
-    const auto& tables = Shape::kTables;
-    const __m256i layer_mask = _mm256_set1_epi64x(static_cast<int64_t>(kLayerMask<Shape>));
+    const auto* layers = Shape::kTables.layers;
     const __m256i two_to_52_bits = _mm256_set1_epi64x(0x4330000000000000LL);
     const __m256d two_to_52 = _mm256_set1_pd(0x1p52);
-    const auto* widths = tables.width;
-    const auto* insides = reinterpret_cast<const long long*>(tables.inside);
+    RefusedBlocks<Shape, kLanes> refused;
     size_t i = 0;
     for (; i + kLanes <= count; i += kLanes) {
-        const __m256i word = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
-        const __m256i layer = _mm256_and_si256(word, layer_mask);
+        const uint64_t* block = words + i;
+        const auto pair = [&](size_t lane) {
+            return _mm_loadu_pd(&layers[layer_of<Shape>(block[lane])].width);
+        };
+        const __m256d pairs02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(0)), pair(2), 1);
+        const __m256d pairs13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(1)), pair(3), 1);
+        const __m256d width = _mm256_unpacklo_pd(pairs02, pairs13);
+        const __m256i inside = _mm256_castpd_si256(_mm256_unpackhi_pd(pairs02, pairs13));
+        const __m256i word = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
         const __m256i m = _mm256_srli_epi64(word, Shape::kCandidateShift);
-        const __m256d width = _mm256_i64gather_pd(widths, layer, 8);
-        const __m256i inside = _mm256_i64gather_epi64(insides, layer, 8);
         const __m256d m_real =
             _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(m, two_to_52_bits)), two_to_52);
         __m256d value = _mm256_mul_pd(m_real, width);
@@ -70,32 +114,32 @@ template <class Shape>
         }
         const int held = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(inside, m)));
         _mm256_storeu_pd(out + i, value);
-        if (held != 0xF) [[unlikely]] {
-            uint64_t lanes[kLanes];
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes), word);
-            finish_refused_lanes<Shape>(lanes, static_cast<uint64_t>(held), out + i);
-        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(refused.slot()), word);
+        refused.keep(out + i, static_cast<uint64_t>(held));
     }
+    refused.finish();
     reference_values<Shape>(words + i, count - i, out + i);
 }
 
-// 64-bit words to doubles, eight lanes.
+// 64-bit words to doubles, eight lanes; the widths and insides gathered from the layer
+// pairs (index 2 * layer in units of 8 bytes).
 template <class Shape>
 [[gnu::target(QELRNG_AVX512_FEATURES)]] void ziggurat_values_avx512(const uint64_t* words,
                                                                     size_t count,
                                                                     double* out) noexcept {
     constexpr size_t kLanes = 8;
-    const auto& tables = Shape::kTables;
+    const auto* layers = Shape::kTables.layers;
     const __m512i layer_mask = _mm512_set1_epi64(static_cast<int64_t>(kLayerMask<Shape>));
     const __m512i two_to_52_bits = _mm512_set1_epi64(0x4330000000000000LL);
     const __m512d two_to_52 = _mm512_set1_pd(0x1p52);
+    RefusedBlocks<Shape, kLanes> refused;
     size_t i = 0;
     for (; i + kLanes <= count; i += kLanes) {
         const __m512i word = _mm512_loadu_si512(words + i);
-        const __m512i layer = _mm512_and_si512(word, layer_mask);
+        const __m512i pair_index = _mm512_slli_epi64(_mm512_and_si512(word, layer_mask), 1);
+        const __m512d width = _mm512_i64gather_pd(pair_index, &layers[0].width, 8);
+        const __m512i inside = _mm512_i64gather_epi64(pair_index, &layers[0].inside, 8);
         const __m512i m = _mm512_srli_epi64(word, Shape::kCandidateShift);
-        const __m512d width = _mm512_i64gather_pd(layer, tables.width, 8);
-        const __m512i inside = _mm512_i64gather_epi64(layer, tables.inside, 8);
         const __m512d m_real =
             _mm512_sub_pd(_mm512_castsi512_pd(_mm512_or_si512(m, two_to_52_bits)), two_to_52);
         __m512d value = _mm512_mul_pd(m_real, width);
@@ -105,30 +149,39 @@ template <class Shape>
         }
         const __mmask8 held = _mm512_cmplt_epu64_mask(m, inside);
         _mm512_storeu_pd(out + i, value);
-        if (held != 0xFF) [[unlikely]] {
-            uint64_t lanes[kLanes];
-            _mm512_storeu_si512(lanes, word);
-            finish_refused_lanes<Shape>(lanes, held, out + i);
-        }
+        _mm512_storeu_si512(refused.slot(), word);
+        refused.keep(out + i, held);
     }
+    refused.finish();
     reference_values<Shape>(words + i, count - i, out + i);
 }
 
-// 32-bit words to floats, eight lanes: m < 2^24 converts to a float exactly.
+// 32-bit words to floats, eight lanes: each lane's 8-byte layer pair in one load, sorted
+// into widths and insides by two shuffles. m < 2^24 converts to a float exactly.
 template <class Shape>
 [[gnu::target("avx2")]] void ziggurat_values_avx2(const uint32_t* words, size_t count,
                                                   float* out) noexcept {
     constexpr size_t kLanes = 8;
-    const auto& tables = Shape::kTables;
-    const __m256i layer_mask = _mm256_set1_epi32(static_cast<int32_t>(kLayerMask<Shape>));
-    const auto* insides = reinterpret_cast<const int*>(tables.inside);
+    const auto* layers = Shape::kTables.layers;
+    RefusedBlocks<Shape, kLanes> refused;
     size_t i = 0;
     for (; i + kLanes <= count; i += kLanes) {
-        const __m256i word = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
-        const __m256i layer = _mm256_and_si256(word, layer_mask);
+        const uint32_t* block = words + i;
+        const auto pairs = [&](size_t lane) {  // lanes `lane` and `lane + 1`
+            const auto* first = &layers[layer_of<Shape>(block[lane])];
+            const auto* second = &layers[layer_of<Shape>(block[lane + 1])];
+            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)));
+        };
+        const __m256 pairs0145 = _mm256_castsi256_ps(
+            _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(0)), pairs(4), 1));
+        const __m256 pairs2367 = _mm256_castsi256_ps(
+            _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(2)), pairs(6), 1));
+        const __m256 width = _mm256_shuffle_ps(pairs0145, pairs2367, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256i inside =
+            _mm256_castps_si256(_mm256_shuffle_ps(pairs0145, pairs2367, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m256i word = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
         const __m256i m = _mm256_srli_epi32(word, Shape::kCandidateShift);
-        const __m256 width = _mm256_i32gather_ps(tables.width, layer, 4);
-        const __m256i inside = _mm256_i32gather_epi32(insides, layer, 4);
         __m256 value = _mm256_mul_ps(_mm256_cvtepi32_ps(m), width);
         if constexpr (Shape::kSigned) {
             const __m256i flip = _mm256_slli_epi32(_mm256_srli_epi32(word, Shape::kSignBit), 31);
@@ -136,30 +189,30 @@ template <class Shape>
         }
         const int held = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(inside, m)));
         _mm256_storeu_ps(out + i, value);
-        if (held != 0xFF) [[unlikely]] {
-            uint32_t lanes[kLanes];
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes), word);
-            finish_refused_lanes<Shape>(lanes, static_cast<uint64_t>(held), out + i);
-        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(refused.slot()), word);
+        refused.keep(out + i, static_cast<uint64_t>(held));
     }
+    refused.finish();
     reference_values<Shape>(words + i, count - i, out + i);
 }
 
-// 32-bit words to floats, sixteen lanes.
+// 32-bit words to floats, sixteen lanes; the widths and insides gathered from the layer
+// pairs (index 2 * layer in units of 4 bytes).
 template <class Shape>
 [[gnu::target(QELRNG_AVX512_FEATURES)]] void ziggurat_values_avx512(const uint32_t* words,
                                                                     size_t count,
                                                                     float* out) noexcept {
     constexpr size_t kLanes = 16;
-    const auto& tables = Shape::kTables;
+    const auto* layers = Shape::kTables.layers;
     const __m512i layer_mask = _mm512_set1_epi32(static_cast<int32_t>(kLayerMask<Shape>));
+    RefusedBlocks<Shape, kLanes> refused;
     size_t i = 0;
     for (; i + kLanes <= count; i += kLanes) {
         const __m512i word = _mm512_loadu_si512(words + i);
-        const __m512i layer = _mm512_and_si512(word, layer_mask);
+        const __m512i pair_index = _mm512_slli_epi32(_mm512_and_si512(word, layer_mask), 1);
+        const __m512 width = _mm512_i32gather_ps(pair_index, &layers[0].width, 4);
+        const __m512i inside = _mm512_i32gather_epi32(pair_index, &layers[0].inside, 4);
         const __m512i m = _mm512_srli_epi32(word, Shape::kCandidateShift);
-        const __m512 width = _mm512_i32gather_ps(layer, tables.width, 4);
-        const __m512i inside = _mm512_i32gather_epi32(layer, tables.inside, 4);
         __m512 value = _mm512_mul_ps(_mm512_cvtepi32_ps(m), width);
         if constexpr (Shape::kSigned) {
             const __m512i flip = _mm512_slli_epi32(_mm512_srli_epi32(word, Shape::kSignBit), 31);
@@ -167,12 +220,10 @@ template <class Shape>
         }
         const __mmask16 held = _mm512_cmplt_epu32_mask(m, inside);
         _mm512_storeu_ps(out + i, value);
-        if (held != 0xFFFF) [[unlikely]] {
-            uint32_t lanes[kLanes];
-            _mm512_storeu_si512(lanes, word);
-            finish_refused_lanes<Shape>(lanes, held, out + i);
-        }
+        _mm512_storeu_si512(refused.slot(), word);
+        refused.keep(out + i, held);
     }
+    refused.finish();
     reference_values<Shape>(words + i, count - i, out + i);
 }
 

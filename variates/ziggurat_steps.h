@@ -33,16 +33,16 @@ template <class Shape>
 // Whether the word's candidate lies within the next layer's edge: a value at once.
 template <class Shape>
 [[gnu::always_inline]] inline bool candidate_inside(typename Shape::Word word) noexcept {
-    return (word >> Shape::kCandidateShift) < Shape::kTables.inside[layer_of<Shape>(word)];
+    return (word >> Shape::kCandidateShift) < Shape::kTables.layers[layer_of<Shape>(word)].inside;
 }
 
-// The word's candidate, m * width[layer]: m converts exactly, the product rounds once.
+// The word's candidate, m * width of its layer: m converts exactly, the product rounds once.
 template <class Shape>
 [[gnu::always_inline]] inline typename Shape::Real candidate_of(
     typename Shape::Word word) noexcept {
     using Real = typename Shape::Real;
     return static_cast<Real>(word >> Shape::kCandidateShift) *
-           Shape::kTables.width[layer_of<Shape>(word)];
+           Shape::kTables.layers[layer_of<Shape>(word)].width;
 }
 
 // x with the sign the word gives (its sign bit flipped when the word's bit kSignBit is set),

@@ -3,9 +3,9 @@
 // area, a base layer (a rectangle up to the tail's start r, with the tail beyond it) and
 // Layers - 1 rectangles stacked on it, the top one reaching the density's peak.
 //
-// A word gives a layer i and a b-bit integer m; the candidate is m * width[i], uniform on
+// A word gives a layer i and a b-bit integer m; the candidate is m * width, uniform on
 // layer i's rectangle [0, x[i]) where x[i] is the layer's outer edge. Candidates with
-// m < inside[i] lie within the next layer's edge, under the density at every height of the
+// m < inside lie within the next layer's edge, under the density at every height of the
 // layer, and are values at once (about 99% of them). The rest fall in the layer's wedge:
 // a height drawn between height[i] and height[i + 1] accepts the candidate if it lies under
 // the density there. In the base layer the rest are the tail's share, and the variate draws
@@ -20,13 +20,19 @@
 
 namespace variates {
 
+// What the first step reads of layer i, side by side so that one load brings both.
+template <class Real, class Word>
+struct ZigguratLayer {
+    Real width;   // x[i] * 2^-b: the candidate's scale
+    Word inside;  // floor(2^b * x[i + 1] / x[i]) + 1
+};
+
 template <size_t Layers, class Real, class Word>
 struct ZigguratTables {
     static constexpr size_t kLayers = Layers;
-    alignas(64) Real width[Layers];   // x[i] * 2^-b: the candidate's scale in layer i
-    alignas(64) Word inside[Layers];  // floor(2^b * x[i + 1] / x[i]) + 1
-    double height[Layers + 1];        // the density at x[i]; at x[Layers] = 0 it is 1
-    double tail_start;                // r = x[1]
+    alignas(64) ZigguratLayer<Real, Word> layers[Layers];
+    double height[Layers + 1];  // the density at x[i]; at x[Layers] = 0 it is 1
+    double tail_start;          // r = x[1]
 };
 
 // The standard normal's: 256 layers over 52-bit candidates, and 128 layers over 24-bit

@@ -43,7 +43,7 @@ std::vector<Word> boundary_words(const Tables& tables, unsigned shift) {
     const unsigned layer_bits = std::countr_zero(tables.kLayers);
     std::vector<Word> words = {0, static_cast<Word>(~Word{0}), static_cast<Word>(1)};
     for (size_t layer = 0; layer < tables.kLayers; ++layer) {
-        const Word inside = tables.inside[layer];
+        const Word inside = tables.layers[layer].inside;
         const Word ms[] = {
             0, 1, static_cast<Word>(inside - 1), inside, static_cast<Word>(inside + 1), largest_m};
         for (Word m : ms) {
