@@ -21,6 +21,7 @@
 #include "embed/embedded_host.h"
 #include "engine/method_advance.h"
 #include "engine/method_table.h"
+#include "engine/repeated_word.h"
 #include "engine/rng_advance.h"
 #include "engine/rng_fill.h"
 #include "engine/rng_fill_parallel.h"
@@ -76,6 +77,14 @@ qelrng_status check_seed_and_stream(const RngMethod& m, uint64_t seed, uint64_t 
     return QELRNG_ERROR_STREAM_RANGE;
 }
 
+// What leaves a method drawing one word for ever, where its own values do.
+std::string why_one_word(const RngMethod& m) {
+    const std::string_view name = m.name;
+    if (name.starts_with("SUBKEY")) return " (SUBKEY needs a key)";
+    if (name == "RANUNI") return " (a multiple of 2147483647 is RANUNI's zero fixed point)";
+    return "";
+}
+
 // The detail of a status the engine gave for a seed, key and stream.
 std::string engine_refusal(qelrng_status status, const RngMethod& m, uint64_t seed, uint64_t key,
                            uint64_t stream) {
@@ -93,7 +102,7 @@ std::string engine_refusal(qelrng_status status, const RngMethod& m, uint64_t se
             return "the method " + std::string(m.name) +
                    " would repeat one word for ever with the seed " + std::to_string(seed) +
                    ", the key " + std::to_string(key) + " and the stream " +
-                   std::to_string(stream) + " (SUBKEY needs a key)";
+                   std::to_string(stream) + why_one_word(m);
         default:
             return "the method " + std::string(m.name) + " refuses the seed " +
                    std::to_string(seed) + ", the key " + std::to_string(key) + " and the stream " +
@@ -102,22 +111,7 @@ std::string engine_refusal(qelrng_status status, const RngMethod& m, uint64_t se
 }
 
 // Room for the snapshot of any method: the header, the largest state and the checksum.
-using SnapshotBuffer = std::array<uint8_t, sizeof(RngSnapshotHeader) + kRngStateAreaBytes + 4>;
-
-// True when the method's next words are all one word: SUBKEY without a key is such a
-// fixed point. The words are drawn from the state and then put back.
-bool repeats_one_word(RngObject* object) {
-    if (object->state_size == 0) return false;  // the hardware keeps no state
-    SnapshotBuffer here;
-    const uint64_t size = rng_snapshot_size(object);
-    if (rng_snapshot_save(object, here.data(), here.size()) != 0) return false;
-    const RngMethod* m = object->method;
-    const uint64_t first = m->next_u64(object->state[0]);
-    const uint64_t second = m->next_u64(object->state[0]);
-    const uint64_t third = m->next_u64(object->state[0]);
-    rng_snapshot_restore(object, here.data(), size);
-    return first == second && second == third;
-}
+using SnapshotBuffer = std::array<uint8_t, kRngLongestSnapshot>;
 
 qelrng_status start_again(RngObject* object, uint64_t seed, uint64_t key, uint64_t stream,
                           std::string& detail) {
@@ -137,7 +131,7 @@ qelrng_status start_again(RngObject* object, uint64_t seed, uint64_t key, uint64
     object->seed_as_double = 0.0;
     object->key_as_double = 0.0;
     uint32_t status = rng_init(object);
-    if (status == 0 && repeats_one_word(object)) status = QELRNG_ERROR_CONSTANT_SEQUENCE;
+    if (status == 0 && rng_repeats_one_word(object)) status = QELRNG_ERROR_CONSTANT_SEQUENCE;
     if (status != 0) {
         detail = engine_refusal(status, *object->method, seed, key, stream);
         rng_snapshot_restore(object, before.data(), before_size);
@@ -218,16 +212,22 @@ qelrng_status qelrng_open(qelrng_generator** generator, const char* method, uint
                        in_call("qelrng_open",
                                "no memory for a generator of the method " + std::string(method)));
     }
-    // The default method's automatic seed is not the wanted method's.
+    // Selecting the method announces it, with the seed and key it is to run with: the
+    // default method's automatic seed is not the wanted method's, and a seed of 0 becomes
+    // the wanted method's automatic seed, which the generator then keeps.
     object->requested_name = method;
     object->flags &= ~kRngNameIsWide;
-    object->seed = 0;
+    object->seed = seed;
+    object->key = key;
+    object->stream = stream;
     std::string detail;
     qelrng_status status = rng_init(object);
-    if (status != QELRNG_OK) {
+    if (status == QELRNG_ERROR_NO_HARDWARE) {
         detail = "the method " + std::string(method) + " cannot start: " + status_text(status);
+    } else if (status != QELRNG_OK) {
+        detail = engine_refusal(status, *object->method, seed, key, stream);
     } else {
-        status = start_again(object, seed, key, stream, detail);
+        status = start_again(object, object->seed, key, stream, detail);
     }
     if (status != QELRNG_OK) {
         release_object(object);
@@ -452,10 +452,23 @@ qelrng_status qelrng_restore(qelrng_generator* generator, const void* buffer, ui
                                               ", this generator's is " + object->method->name));
         }
     }
+    SnapshotBuffer before;
+    const uint64_t before_size = rng_snapshot_size(object);
+    if (rng_snapshot_save(object, before.data(), before.size()) != 0) {
+        return refused(generator, QELRNG_ERROR_NO_ROOM,
+                       in_call(kCall, "the generator's own state cannot be kept"));
+    }
     const qelrng_status status = rng_snapshot_restore(object, buffer, size);
     if (status != QELRNG_OK) {
         return refused(generator, status,
                        in_call(kCall, snapshot_refusal(status, size, object->method->name)));
+    }
+    if (rng_repeats_one_word(object)) {
+        rng_snapshot_restore(object, before.data(), before_size);
+        return refused(
+            generator, QELRNG_ERROR_CONSTANT_SEQUENCE,
+            in_call(kCall, "from the snapshot the method " + std::string(object->method->name) +
+                               " would repeat one word for ever"));
     }
     return QELRNG_OK;
 }

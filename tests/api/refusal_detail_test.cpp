@@ -48,6 +48,10 @@ TEST(RefusalDetail, OpeningNamesTheMethodTheValueAndItsLimit) {
         {"SUBKEY32", 9, 0, 0, QELRNG_ERROR_CONSTANT_SEQUENCE,
          "qelrng_open: the method SUBKEY32 would repeat one word for ever with the seed 9, the "
          "key 0 and the stream 0 (SUBKEY needs a key)"},
+        {"RANUNI", 4294967294, 0, 0, QELRNG_ERROR_CONSTANT_SEQUENCE,
+         "qelrng_open: the method RANUNI would repeat one word for ever with the seed "
+         "4294967294, the key 0 and the stream 0 (a multiple of 2147483647 is RANUNI's zero "
+         "fixed point)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);

@@ -93,8 +93,10 @@ typedef enum qelrng_slot {
  * A name that is no method's is refused: there is no fallback at this door. So are a seed
  * beyond the method's largest or given to a method that takes none, a key it cannot take,
  * a stream it cannot take, and values that would leave the method repeating one word for
- * ever (SUBKEY32 and SUBKEY64 without a key). On success *generator is the new generator; otherwise
- * it is null. */
+ * ever (SUBKEY32 and SUBKEY64 without a key; RANUNI with a seed that is a multiple of
+ * 2^31 - 1, 2147483647 or 4294967294: its first step reduces the seed modulo 2^31 - 1, so
+ * the seeds s and s + 2^31 - 1 give one sequence). On success *generator is the new
+ * generator; otherwise it is null. */
 QELRNG_API qelrng_status qelrng_open(qelrng_generator** generator, const char* method,
                                      uint64_t seed, uint64_t key, uint64_t stream);
 /* Closes the generator; null is ignored. */
@@ -230,8 +232,9 @@ QELRNG_API uint64_t qelrng_snapshot_size(const qelrng_generator* generator);
 QELRNG_API qelrng_status qelrng_save(const qelrng_generator* generator, void* buffer,
                                      uint64_t size);
 /* Restores from exactly `size` bytes of a snapshot. A snapshot of another method
- * (QELRNG_ERROR_OTHER_METHOD), another format version, a changed or cut one are refused,
- * and the generator stays as it was. */
+ * (QELRNG_ERROR_OTHER_METHOD), another format version, a changed or cut one, and one from
+ * which the method would repeat one word for ever (QELRNG_ERROR_CONSTANT_SEQUENCE) are
+ * refused, and the generator stays as it was. */
 QELRNG_API qelrng_status qelrng_restore(qelrng_generator* generator, const void* buffer,
                                         uint64_t size);
 
