@@ -2,7 +2,7 @@
 // paths take ziggurat_steps.h's first steps in every lane at once: the layer and m from the
 // word, the layer's width and inside count from the tables, m converted exactly, one
 // rounded product, the sign bit flipped by the word's sign bit. They store every lane's
-// candidate and then give each lane whose candidate is not inside its next layer (about one
+// candidate and then give each lane whose candidate is not inside its next layer (one to three
 // in a hundred) the scalar reference's value of its word (RefusedBlocks). Each lane's value thus
 // comes from the same operations in the same order as the reference's, and equals it bit for bit.
 //
