@@ -11,7 +11,9 @@
 // Words are drawn ahead into a buffer a couple of thousand at a time, so one draw costs about
 // what an inline engine's does. The buffer is invisible: saving, restoring, comparing,
 // printing, copying, advancing, seeking and every other draw see the generator exactly
-// where the words taken so far leave it, as if each had been drawn alone.
+// where the words taken so far leave it, as if each had been drawn alone. Handing the
+// unread words back changes the buffer, so a generator is used by one thread at a time,
+// its const members (save, ==, <<) included.
 #pragma once
 
 // Under an older standard the header stops at one line that says why, and nothing after it
