@@ -4,13 +4,17 @@ fills. A fill equals value-by-value draws and is the same on every thread count;
 parameters give what scalar ones give; numpy's dtypes, shapes, out= and errors are kept;
 everything else is numpy's; it pickles."""
 import copy
+import os
 import pickle
+import subprocess
 
 import numpy as np
 import pytest
 
 import qelrng
 from opened import METHODS, PROGRESSIONS, open_method
+
+CLI = os.environ.get("QELRNG_CLI", "qelrng")
 
 
 def twins(method="FRY4X64", seed=17, threads=1):
@@ -232,3 +236,31 @@ def test_the_fills_read_the_methods_words_one_a_value(method):
                            axis=1).ravel()
     expected = (words32 >> np.uint64(8)).astype(np.float32) * np.float32(2.0**-24)
     assert np.array_equal(rng.random(1000, dtype=np.float32), expected)
+
+
+def cli_variate(method, seed, count, *args):
+    """`qelrng draw --variate`'s values, doubles and floats by their bit patterns."""
+    printed = subprocess.run([CLI, "draw", "--method", method, "--seed", str(seed), "--count",
+                              str(count), "--format", "hex", "--variate", *args], check=True,
+                             capture_output=True, text=True).stdout.split()
+    return [int(x, 16) for x in printed]
+
+
+def bits(values, dtype=np.uint64):
+    return values.view(dtype).tolist()
+
+
+@pytest.mark.parametrize("method", ["PCG64I", "MTHYBRID", "FRY2X32"])
+def test_the_fills_are_the_command_line_tools_variates(method):
+    def rng():
+        return qelrng.Generator(qelrng.BitGenerator(method, seed=42))
+    assert bits(rng().normal(5.0, 2.0, 30)) == cli_variate(method, 42, 30, "normal", "--mean",
+                                                           "5", "--sd", "2")
+    assert bits(rng().standard_normal(30)) == cli_variate(method, 42, 30, "normal")
+    assert bits(rng().standard_normal(30, np.float32), np.uint32) == \
+        cli_variate(method, 42, 30, "normal_f32")
+    assert bits(rng().standard_exponential(30)) == cli_variate(method, 42, 30, "exponential")
+    assert rng().integers(-10, 990, 30).tolist() == \
+        [x - 2**64 if x >= 2**63 else x
+         for x in cli_variate(method, 42, 30, "integers", "--low", "-10", "--high", "989")]
+    assert rng().permutation(40).tolist() == cli_variate(method, 42, 40, "permutation")
