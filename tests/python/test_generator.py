@@ -7,6 +7,7 @@ import copy
 import os
 import pickle
 import subprocess
+import threading
 
 import numpy as np
 import pytest
@@ -264,3 +265,27 @@ def test_the_fills_are_the_command_line_tools_variates(method):
         [x - 2**64 if x >= 2**63 else x
          for x in cli_variate(method, 42, 30, "integers", "--low", "-10", "--high", "989")]
     assert rng().permutation(40).tolist() == cli_variate(method, 42, 40, "permutation")
+
+
+@pytest.mark.parametrize("fill", [lambda g, out: g.standard_normal(out=out),
+                                  lambda g, out: g.random(out=out),
+                                  lambda g, out: g.shuffle(out)])
+def test_fills_hold_the_lock_and_release_the_gil(fill):
+    # While another thread's fill holds the bit generator's lock, this thread runs Python:
+    # only a fill without the GIL lets it see the lock held (the fill thread takes the lock
+    # without waiting, and gives it back holding the GIL).
+    rng = twins()[0]
+    lock = rng.bit_generator.lock
+    out = np.zeros(10**6)
+
+    def fills():
+        for _ in range(30):
+            fill(rng, out)
+
+    worker = threading.Thread(target=fills)
+    worker.start()
+    seen_held = False
+    while worker.is_alive() and not seen_held:
+        seen_held = lock.locked()
+    worker.join()
+    assert seen_held
