@@ -222,13 +222,12 @@ qelrng_status qelrng_substream(qelrng_generator* generator, uint64_t index) {
 
 qelrng_status qelrng_jump(qelrng_generator* generator, uint64_t jumps) {
     if (generator == nullptr) return QELRNG_ERROR_NO_GENERATOR;
-    RngObject* object = object_of(generator);
-    // The same stride as the substreams, from where the generator stands.
-    const MethodRow* row = method_row_of_record(*object->method);
-    if (row == nullptr || row->advance->advance == nullptr) return QELRNG_ERROR_CANNOT_ADVANCE;
-    row->advance->advance(object->state[0],
-                          WordDistance::stride_times(jumps, row->advance->substream_shift));
-    return QELRNG_OK;
+    return rng_jump(object_of(generator), jumps);
+}
+
+uint64_t qelrng_substream_count(const qelrng_generator* generator) {
+    if (generator == nullptr) return 0;
+    return rng_substream_count(object_of(generator));
 }
 
 qelrng_status qelrng_slot_from_name(const char* name, qelrng_slot* slot) {

@@ -47,3 +47,4 @@ inline constexpr uint32_t kStatusSnapshotChecksum = 0x8C7FE8EE;   // the bytes w
 
 // Status code of advance and substreams (engine/rng_advance.h).
 inline constexpr uint32_t kStatusCannotAdvance = 0x8C7FE8F0;  // the method's step cannot advance
+inline constexpr uint32_t kStatusBeyondPeriod = 0x8C7FE8F1;   // it would overlap another stream
