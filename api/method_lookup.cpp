@@ -1,19 +1,15 @@
 #include "api/method_lookup.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/method_table.h"
 #include "engine/rng_method.h"
 #include "engine/select_method.h"
 
-namespace {
-
-constexpr size_t kLongestName = kRngNameCapacity - 1;
-
-}  // namespace
-
+// Blanks around the name are dropped before its length is checked, as selection does.
 bool is_method_name(std::string_view name) {
-    if (name.empty() || name.size() > kLongestName) return false;
+    if (name.size() > INT32_MAX) return false;
     return method_row_named(name.data(), static_cast<int32_t>(name.size()), 0) != nullptr;
 }
 

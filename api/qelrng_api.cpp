@@ -9,13 +9,19 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "api/generator_object.h"
+#include "api/last_error.h"
 #include "api/method_lookup.h"
+#include "api/refusal_texts.h"
 #include "api/status_texts.h"
+#include "api/vector_state.h"
 #include "embed/embedded_host.h"
 #include "engine/method_advance.h"
 #include "engine/method_table.h"
+#include "engine/repeated_word.h"
 #include "engine/rng_advance.h"
 #include "engine/rng_fill.h"
 #include "engine/rng_fill_parallel.h"
@@ -24,66 +30,100 @@
 #include "engine/slot_table.h"
 #include "engine/word_distance.h"
 
-struct qelrng_generator {};  // stands for an RngObject; never made as such
-
 namespace {
-
-RngObject* object_of(qelrng_generator* generator) {
-    return reinterpret_cast<RngObject*>(generator);
-}
-const RngObject* object_of(const qelrng_generator* generator) {
-    return reinterpret_cast<const RngObject*>(generator);
-}
 
 // A keyed method without stream slots takes the stream packed into the bits below its
 // key: 21 bits for 32-bit words, 43 bits for 64-bit words.
 constexpr uint64_t kPackedStreams32 = uint64_t{1} << 21;
 constexpr uint64_t kPackedStreams64 = uint64_t{1} << 43;
+// The key then has the bits above the stream's: 10 bits for 32-bit words, 20 for 64-bit.
+constexpr uint64_t kPackedKeys32 = uint64_t{1} << 10;
+constexpr uint64_t kPackedKeys64 = uint64_t{1} << 20;
 
 bool narrow_words(const RngMethod& m) {
     return m.word_width <= 32;
 }
 
+// The largest key the method takes as it is given: a key that shares its word with a
+// packed stream has only the bits above the stream's.
+uint64_t largest_key(const RngMethod& m) {
+    if ((m.capability_flags & (kRngStreamU32 | kRngStreamU64)) != 0) return m.largest_key;
+    const uint64_t packed = (narrow_words(m) ? kPackedKeys32 : kPackedKeys64) - 1;
+    return packed < m.largest_key ? packed : m.largest_key;
+}
+
 // What the engine would silently change or pass over: a seed beyond the method's largest
-// and a stream it has no room for. Keys are checked by the engine itself.
-qelrng_status check_seed_and_stream(const RngMethod& m, uint64_t seed, uint64_t stream) {
+// and a stream it has no room for. Keys are checked by the engine itself. A refusal's
+// detail goes to `detail`.
+qelrng_status check_seed_and_stream(const RngMethod& m, uint64_t seed, uint64_t stream,
+                                    std::string& detail) {
     const bool takes_seed = (m.capability_flags & (kRngSeedU32 | kRngSeedU64)) != 0;
-    if (takes_seed && seed > m.largest_seed) return QELRNG_ERROR_SEED_RANGE;
+    if (takes_seed && seed > m.largest_seed) {
+        detail = beyond_largest("seed", seed, m, m.largest_seed);
+        return QELRNG_ERROR_SEED_RANGE;
+    }
     if (stream == 0) return QELRNG_OK;
+    uint64_t largest = 0;
     if ((m.capability_flags & (kRngStreamU32 | kRngStreamU64)) != 0) {
-        return narrow_words(m) && stream > UINT32_MAX ? QELRNG_ERROR_STREAM_RANGE : QELRNG_OK;
+        largest = narrow_words(m) ? UINT32_MAX : UINT64_MAX;
+    } else if ((m.capability_flags & (kRngKeyU32 | kRngKeyU64)) != 0) {
+        largest = (narrow_words(m) ? kPackedStreams32 : kPackedStreams64) - 1;
+    } else {
+        detail = takes_none("stream", stream, m);
+        return QELRNG_ERROR_STREAM_RANGE;
     }
-    if ((m.capability_flags & (kRngKeyU32 | kRngKeyU64)) != 0) {
-        const uint64_t room = narrow_words(m) ? kPackedStreams32 : kPackedStreams64;
-        return stream < room ? QELRNG_OK : QELRNG_ERROR_STREAM_RANGE;
-    }
+    if (stream <= largest) return QELRNG_OK;
+    detail = beyond_largest("stream", stream, m, largest);
     return QELRNG_ERROR_STREAM_RANGE;
 }
 
-// Room for the snapshot of any method: the header, the largest state and the checksum.
-using SnapshotBuffer = std::array<uint8_t, sizeof(RngSnapshotHeader) + kRngStateAreaBytes + 4>;
-
-// True when the method's next words are all one word: SUBKEY without a key is such a
-// fixed point. The words are drawn from the state and then put back.
-bool repeats_one_word(RngObject* object) {
-    if (object->state_size == 0) return false;  // the hardware keeps no state
-    SnapshotBuffer here;
-    const uint64_t size = rng_snapshot_size(object);
-    if (rng_snapshot_save(object, here.data(), here.size()) != 0) return false;
-    const RngMethod* m = object->method;
-    const uint64_t first = m->next_u64(object->state[0]);
-    const uint64_t second = m->next_u64(object->state[0]);
-    const uint64_t third = m->next_u64(object->state[0]);
-    rng_snapshot_restore(object, here.data(), size);
-    return first == second && second == third;
+// What leaves a method drawing one word for ever, where its own values do.
+std::string why_one_word(const RngMethod& m) {
+    const std::string_view name = m.name;
+    if (name.starts_with("SUBKEY")) return " (SUBKEY needs a key)";
+    if (name == "RANUNI") return " (a multiple of 2147483647 is RANUNI's zero fixed point)";
+    return "";
 }
 
-qelrng_status start_again(RngObject* object, uint64_t seed, uint64_t key, uint64_t stream) {
-    const qelrng_status checked = check_seed_and_stream(*object->method, seed, stream);
+// The detail of a status the engine gave for a seed, key and stream.
+std::string engine_refusal(qelrng_status status, const RngMethod& m, uint64_t seed, uint64_t key,
+                           uint64_t stream) {
+    switch (status) {
+        case QELRNG_ERROR_SEED_NOT_TAKEN:
+            return takes_none("seed", seed, m);
+        case QELRNG_ERROR_KEY_NOT_TAKEN:
+            return takes_none("key", key, m);
+        case QELRNG_ERROR_KEY_RANGE:
+            return beyond_largest("key", key, m, largest_key(m));
+        case QELRNG_ERROR_NO_HARDWARE:
+            return "the method " + std::string(m.name) +
+                   " needs the processor's RDRAND instruction, which this processor lacks";
+        case QELRNG_ERROR_CONSTANT_SEQUENCE:
+            return "the method " + std::string(m.name) +
+                   " would repeat one word for ever with the seed " + std::to_string(seed) +
+                   ", the key " + std::to_string(key) + " and the stream " +
+                   std::to_string(stream) + why_one_word(m);
+        default:
+            return "the method " + std::string(m.name) + " refuses the seed " +
+                   std::to_string(seed) + ", the key " + std::to_string(key) + " and the stream " +
+                   std::to_string(stream) + ": " + status_text(status);
+    }
+}
+
+// Room for the snapshot of any method: the header, the largest state and the checksum.
+using SnapshotBuffer = std::array<uint8_t, kRngLongestSnapshot>;
+
+qelrng_status start_again(RngObject* object, uint64_t seed, uint64_t key, uint64_t stream,
+                          std::string& detail) {
+    const qelrng_status checked = check_seed_and_stream(*object->method, seed, stream, detail);
     if (checked != QELRNG_OK) return checked;
     SnapshotBuffer before;
     const uint64_t before_size = rng_snapshot_size(object);
-    if (rng_snapshot_save(object, before.data(), before.size()) != 0) return QELRNG_ERROR_NO_ROOM;
+    if (rng_snapshot_save(object, before.data(), before.size()) != 0) {
+        detail =
+            "the method " + std::string(object->method->name) + " keeps a state too large to save";
+        return QELRNG_ERROR_NO_ROOM;
+    }
     std::memset(object->state_area, 0, sizeof object->state_area);
     object->seed = seed;
     object->key = key;
@@ -91,14 +131,12 @@ qelrng_status start_again(RngObject* object, uint64_t seed, uint64_t key, uint64
     object->seed_as_double = 0.0;
     object->key_as_double = 0.0;
     uint32_t status = rng_init(object);
-    if (status == 0 && repeats_one_word(object)) status = QELRNG_ERROR_CONSTANT_SEQUENCE;
-    if (status != 0) rng_snapshot_restore(object, before.data(), before_size);
+    if (status == 0 && rng_repeats_one_word(object)) status = QELRNG_ERROR_CONSTANT_SEQUENCE;
+    if (status != 0) {
+        detail = engine_refusal(status, *object->method, seed, key, stream);
+        rng_snapshot_restore(object, before.data(), before_size);
+    }
     return status;
-}
-
-void release(RngObject* object) {
-    HostAllocator* allocator = embedded_host_services()->object_allocator;
-    allocator->release(allocator, object, 0, 4);
 }
 
 uint64_t value_bytes(qelrng_slot slot) {
@@ -121,41 +159,101 @@ RngUniformFn uniform_slot(const RngObject& object, qelrng_slot slot) {
     return row != nullptr && row->uniform != nullptr ? object.method->*row->uniform : nullptr;
 }
 
+// Every call that is given no generator says which call it was.
+qelrng_status no_generator(std::string_view function) {
+    return refused(nullptr, QELRNG_ERROR_NO_GENERATOR, in_call(function, "no generator was given"));
+}
+
+// An advance, substream or jump that the method cannot make, or passes.
+qelrng_status advance_refusal(qelrng_generator* generator, std::string_view function,
+                              std::string_view action, qelrng_status status) {
+    if (status == QELRNG_OK) return QELRNG_OK;
+    const RngMethod& method = *object_of(generator)->method;
+    std::string what = status == QELRNG_ERROR_CANNOT_ADVANCE ? cannot_advance(method, action)
+                                                             : status_text(status);
+    if (status == QELRNG_ERROR_BEYOND_PERIOD) {
+        what += " (the period of " + std::string(method.name) + " holds " +
+                std::to_string(rng_substream_count(object_of(generator))) + " substreams)";
+    }
+    return refused(generator, status, in_call(function, what));
+}
+
+// A snapshot refused by the engine: what was wrong, with the bytes given.
+std::string snapshot_refusal(qelrng_status status, uint64_t size, const char* method) {
+    return std::string(status_text(status)) + " (" + std::to_string(size) +
+           " bytes given to a generator of the method " + method + ")";
+}
+
+// The name of a slot as this door spells it, or its number where it names none.
+std::string slot_text(qelrng_slot slot) {
+    const char* name = qelrng_slot_name(slot);
+    return name != nullptr ? std::string(name) : "number " + std::to_string(static_cast<int>(slot));
+}
+
 }  // namespace
 
 extern "C" {
 
 qelrng_status qelrng_open(qelrng_generator** generator, const char* method, uint64_t seed,
                           uint64_t key, uint64_t stream) {
-    if (generator == nullptr) return QELRNG_ERROR_NULL_ARGUMENT;
+    if (generator == nullptr) {
+        return refused(nullptr, QELRNG_ERROR_NULL_ARGUMENT,
+                       in_call("qelrng_open", "the place for the generator is null"));
+    }
     *generator = nullptr;
-    if (method == nullptr) return QELRNG_ERROR_NULL_ARGUMENT;
+    if (method == nullptr) {
+        return refused(nullptr, QELRNG_ERROR_NULL_ARGUMENT,
+                       in_call("qelrng_open", "the method name is null"));
+    }
     attach_embedded_host();
-    if (!is_method_name(method)) return QELRNG_ERROR_UNKNOWN_METHOD;
+    if (!is_method_name(method)) {
+        return refused(nullptr, QELRNG_ERROR_UNKNOWN_METHOD,
+                       in_call("qelrng_open", no_method_named(method)));
+    }
     RngObject* object = rng_create(0, 0);
-    if (object == nullptr) return QELRNG_ERROR_OUT_OF_MEMORY;
-    // The default method's automatic seed is not the wanted method's.
+    if (object == nullptr) {
+        return refused(nullptr, QELRNG_ERROR_OUT_OF_MEMORY,
+                       in_call("qelrng_open",
+                               "no memory for a generator of the method " + std::string(method)));
+    }
+    // Selecting the method announces it, with the seed and key it is to run with: the
+    // default method's automatic seed is not the wanted method's, and a seed of 0 becomes
+    // the wanted method's automatic seed, which the generator then keeps.
     object->requested_name = method;
     object->flags &= ~kRngNameIsWide;
-    object->seed = 0;
+    object->seed = seed;
+    object->key = key;
+    object->stream = stream;
+    std::string detail;
     qelrng_status status = rng_init(object);
-    if (status == QELRNG_OK) status = start_again(object, seed, key, stream);
-    if (status != QELRNG_OK) {
-        release(object);
-        return status;
+    if (status == QELRNG_ERROR_NO_HARDWARE) {
+        detail = "the method " + std::string(method) + " cannot start: " + status_text(status);
+    } else if (status != QELRNG_OK) {
+        detail = engine_refusal(status, *object->method, seed, key, stream);
+    } else {
+        status = start_again(object, object->seed, key, stream, detail);
     }
-    *generator = reinterpret_cast<qelrng_generator*>(object);
+    if (status != QELRNG_OK) {
+        release_object(object);
+        return refused(nullptr, status, in_call("qelrng_open", detail));
+    }
+    *generator = generator_of(object);
     return QELRNG_OK;
 }
 
 void qelrng_close(qelrng_generator* generator) {
-    if (generator != nullptr) release(object_of(generator));
+    if (generator == nullptr) return;
+    forget_refusals(generator);
+    release_object(object_of(generator));
 }
 
 qelrng_status qelrng_reseed(qelrng_generator* generator, uint64_t seed, uint64_t key,
                             uint64_t stream) {
-    if (generator == nullptr) return QELRNG_ERROR_NO_GENERATOR;
-    return start_again(object_of(generator), seed, key, stream);
+    if (generator == nullptr) return no_generator("qelrng_reseed");
+    std::string detail;
+    const qelrng_status status = start_again(object_of(generator), seed, key, stream, detail);
+    if (status != QELRNG_OK) return refused(generator, status, in_call("qelrng_reseed", detail));
+    return QELRNG_OK;
 }
 
 const char* qelrng_method(const qelrng_generator* generator) {
@@ -200,29 +298,57 @@ qelrng_status qelrng_fill(qelrng_generator* generator, qelrng_slot slot, void* d
 
 qelrng_status qelrng_fill_parallel(qelrng_generator* generator, qelrng_slot slot, void* destination,
                                    uint64_t destination_bytes, uint64_t count, uint32_t threads) {
-    if (generator == nullptr) return QELRNG_ERROR_NO_GENERATOR;
-    if (qelrng_slot_name(slot) == nullptr) return QELRNG_ERROR_UNKNOWN_SLOT;
-    if (count == 0) return rng_fill(object_of(generator), slot, nullptr, 0);
-    if (destination == nullptr) return QELRNG_ERROR_NULL_ARGUMENT;
-    if (count > destination_bytes / value_bytes(slot)) return QELRNG_ERROR_NO_ROOM;
-    if (threads == 1) return rng_fill(object_of(generator), slot, destination, count);
-    return rng_fill_parallel(object_of(generator), slot, destination, count, threads);
+    constexpr std::string_view kCall = "qelrng_fill";
+    if (generator == nullptr) return no_generator(kCall);
+    if (qelrng_slot_name(slot) == nullptr) {
+        return refused(generator, QELRNG_ERROR_UNKNOWN_SLOT,
+                       in_call(kCall, "the " + slot_text(slot) + " names no drawing slot"));
+    }
+    RngObject* object = object_of(generator);
+    qelrng_status status = QELRNG_OK;
+    if (count == 0) {
+        status = rng_fill(object, slot, nullptr, 0);
+    } else if (destination == nullptr) {
+        return refused(
+            generator, QELRNG_ERROR_NULL_ARGUMENT,
+            in_call(kCall, "the buffer for " + std::to_string(count) + " values is null"));
+    } else if (count > destination_bytes / value_bytes(slot)) {
+        return refused(
+            generator, QELRNG_ERROR_NO_ROOM,
+            in_call(kCall, std::to_string(count) + " values of the slot " + slot_text(slot) +
+                               " need " + std::to_string(value_bytes(slot)) +
+                               " bytes each; the buffer holds " +
+                               std::to_string(destination_bytes) + " bytes"));
+    } else if (threads == 1) {
+        status = rng_fill(object, slot, destination, count);
+    } else {
+        status = rng_fill_parallel(object, slot, destination, count, threads);
+    }
+    clear_upper_vector_halves();
+    if (status == QELRNG_ERROR_EMPTY_SLOT) {
+        return refused(generator, status,
+                       in_call(kCall, leaves_slot_empty(*object->method, slot_text(slot))));
+    }
+    if (status != QELRNG_OK) return refused(generator, status, in_call(kCall, status_text(status)));
+    return QELRNG_OK;
 }
 
 qelrng_status qelrng_advance(qelrng_generator* generator, uint64_t distance_low,
                              uint64_t distance_high) {
-    if (generator == nullptr) return QELRNG_ERROR_NO_GENERATOR;
-    return rng_advance(object_of(generator), distance_low, distance_high);
+    if (generator == nullptr) return no_generator("qelrng_advance");
+    return advance_refusal(generator, "qelrng_advance", "advance",
+                           rng_advance(object_of(generator), distance_low, distance_high));
 }
 
 qelrng_status qelrng_substream(qelrng_generator* generator, uint64_t index) {
-    if (generator == nullptr) return QELRNG_ERROR_NO_GENERATOR;
-    return rng_substream(object_of(generator), index);
+    if (generator == nullptr) return no_generator("qelrng_substream");
+    return advance_refusal(generator, "qelrng_substream", "take substreams",
+                           rng_substream(object_of(generator), index));
 }
 
 qelrng_status qelrng_jump(qelrng_generator* generator, uint64_t jumps) {
-    if (generator == nullptr) return QELRNG_ERROR_NO_GENERATOR;
-    return rng_jump(object_of(generator), jumps);
+    if (generator == nullptr) return no_generator("qelrng_jump");
+    return advance_refusal(generator, "qelrng_jump", "jump", rng_jump(object_of(generator), jumps));
 }
 
 uint64_t qelrng_substream_count(const qelrng_generator* generator) {
@@ -231,7 +357,12 @@ uint64_t qelrng_substream_count(const qelrng_generator* generator) {
 }
 
 qelrng_status qelrng_slot_from_name(const char* name, qelrng_slot* slot) {
-    if (name == nullptr || slot == nullptr) return QELRNG_ERROR_NULL_ARGUMENT;
+    constexpr std::string_view kCall = "qelrng_slot_from_name";
+    if (name == nullptr || slot == nullptr) {
+        return refused(nullptr, QELRNG_ERROR_NULL_ARGUMENT,
+                       in_call(kCall, name == nullptr ? "the name is null"
+                                                      : "the place for the slot is null"));
+    }
     if (name == kStandardSlotName) {
         *slot = QELRNG_SLOT_STANDARD;
         return QELRNG_OK;
@@ -242,7 +373,9 @@ qelrng_status qelrng_slot_from_name(const char* name, qelrng_slot* slot) {
             return QELRNG_OK;
         }
     }
-    return QELRNG_ERROR_UNKNOWN_SLOT;
+    return refused(
+        nullptr, QELRNG_ERROR_UNKNOWN_SLOT,
+        in_call(kCall, "the name " + std::string(name).substr(0, 40) + " names no drawing slot"));
 }
 
 const char* qelrng_slot_name(qelrng_slot slot) {
@@ -254,14 +387,23 @@ const char* qelrng_slot_name(qelrng_slot slot) {
 
 qelrng_status qelrng_bits(qelrng_generator* generator, qelrng_slot double_slot,
                           qelrng_bit_source* source) {
-    if (generator == nullptr) return QELRNG_ERROR_NO_GENERATOR;
-    if (source == nullptr) return QELRNG_ERROR_NULL_ARGUMENT;
+    constexpr std::string_view kCall = "qelrng_bits";
+    if (generator == nullptr) return no_generator(kCall);
+    if (source == nullptr) {
+        return refused(generator, QELRNG_ERROR_NULL_ARGUMENT,
+                       in_call(kCall, "the place for the bit source is null"));
+    }
     RngObject* object = object_of(generator);
     const DrawingSlot* row = drawing_slot(double_slot);
-    if (double_slot != QELRNG_SLOT_STANDARD && (row == nullptr || row->uniform == nullptr))
-        return QELRNG_ERROR_UNKNOWN_SLOT;
+    if (double_slot != QELRNG_SLOT_STANDARD && (row == nullptr || row->uniform == nullptr)) {
+        return refused(generator, QELRNG_ERROR_UNKNOWN_SLOT,
+                       in_call(kCall, "the " + slot_text(double_slot) + " names no uniform slot"));
+    }
     const RngUniformFn uniform = uniform_slot(*object, double_slot);
-    if (uniform == nullptr) return QELRNG_ERROR_EMPTY_SLOT;
+    if (uniform == nullptr) {
+        return refused(generator, QELRNG_ERROR_EMPTY_SLOT,
+                       in_call(kCall, leaves_slot_empty(*object->method, slot_text(double_slot))));
+    }
     *source = {object->state[0], object->method->next_u64, object->method->next_u32, uniform};
     return QELRNG_OK;
 }
@@ -271,14 +413,30 @@ uint64_t qelrng_snapshot_size(const qelrng_generator* generator) {
 }
 
 qelrng_status qelrng_save(const qelrng_generator* generator, void* buffer, uint64_t size) {
-    if (generator == nullptr) return QELRNG_ERROR_NO_GENERATOR;
-    if (buffer == nullptr) return QELRNG_ERROR_NULL_ARGUMENT;
-    return rng_snapshot_save(object_of(generator), buffer, size);
+    constexpr std::string_view kCall = "qelrng_save";
+    if (generator == nullptr) return no_generator(kCall);
+    if (buffer == nullptr) {
+        return refused(generator, QELRNG_ERROR_NULL_ARGUMENT, in_call(kCall, "the buffer is null"));
+    }
+    const qelrng_status status = rng_snapshot_save(object_of(generator), buffer, size);
+    if (status == QELRNG_ERROR_NO_ROOM) {
+        return refused(
+            generator, status,
+            in_call(kCall, "the snapshot of the method " +
+                               std::string(object_of(generator)->method->name) + " takes " +
+                               std::to_string(qelrng_snapshot_size(generator)) +
+                               " bytes; the buffer holds " + std::to_string(size)));
+    }
+    if (status != QELRNG_OK) return refused(generator, status, in_call(kCall, status_text(status)));
+    return QELRNG_OK;
 }
 
 qelrng_status qelrng_restore(qelrng_generator* generator, const void* buffer, uint64_t size) {
-    if (generator == nullptr) return QELRNG_ERROR_NO_GENERATOR;
-    if (buffer == nullptr) return QELRNG_ERROR_NULL_ARGUMENT;
+    constexpr std::string_view kCall = "qelrng_restore";
+    if (generator == nullptr) return no_generator(kCall);
+    if (buffer == nullptr) {
+        return refused(generator, QELRNG_ERROR_NULL_ARGUMENT, in_call(kCall, "the buffer is null"));
+    }
     RngObject* object = object_of(generator);
     // A snapshot that carries the marker and names another method is refused before the
     // engine would install that method; every other check is the engine's.
@@ -287,14 +445,42 @@ qelrng_status qelrng_restore(qelrng_generator* generator, const void* buffer, ui
         std::memcpy(&header, buffer, sizeof header);
         if (std::memcmp(header.marker, kRngSnapshotMarker, sizeof header.marker) == 0 &&
             header.version == kRngSnapshotVersion &&
-            std::strncmp(header.method_name, object->method->name, sizeof header.method_name) != 0)
-            return QELRNG_ERROR_OTHER_METHOD;
+            std::strncmp(header.method_name, object->method->name, sizeof header.method_name) !=
+                0) {
+            const std::string named(header.method_name,
+                                    strnlen(header.method_name, sizeof header.method_name));
+            return refused(generator, QELRNG_ERROR_OTHER_METHOD,
+                           in_call(kCall, "the snapshot is of the method " + named.substr(0, 16) +
+                                              ", this generator's is " + object->method->name));
+        }
     }
-    return rng_snapshot_restore(object, buffer, size);
+    SnapshotBuffer before;
+    const uint64_t before_size = rng_snapshot_size(object);
+    if (rng_snapshot_save(object, before.data(), before.size()) != 0) {
+        return refused(generator, QELRNG_ERROR_NO_ROOM,
+                       in_call(kCall, "the generator's own state cannot be kept"));
+    }
+    const qelrng_status status = rng_snapshot_restore(object, buffer, size);
+    if (status != QELRNG_OK) {
+        return refused(generator, status,
+                       in_call(kCall, snapshot_refusal(status, size, object->method->name)));
+    }
+    if (rng_repeats_one_word(object)) {
+        rng_snapshot_restore(object, before.data(), before_size);
+        return refused(
+            generator, QELRNG_ERROR_CONSTANT_SEQUENCE,
+            in_call(kCall, "from the snapshot the method " + std::string(object->method->name) +
+                               " would repeat one word for ever"));
+    }
+    return QELRNG_OK;
 }
 
 const char* qelrng_status_text(qelrng_status status) {
     return status_text(status);
+}
+
+const char* qelrng_last_error(const qelrng_generator* generator) {
+    return last_refusal(generator);
 }
 
 void qelrng_set_log(qelrng_log_sink sink, void* context, int threshold) {

@@ -34,6 +34,9 @@ class BufferedOutput {
     // failure.
     int finish();
 
+    // True while every byte handed over has been written (after finish: every byte).
+    bool all_written() const { return error_ == 0; }
+
   private:
     bool drain();
     bool put(const void* data, size_t size);

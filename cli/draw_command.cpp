@@ -25,10 +25,10 @@ static_assert(std::endian::native == std::endian::little);
 constexpr size_t kValuesPerFill = 4096;
 constexpr size_t kValuesPerParallelFill = size_t{1} << 23;
 
-// Draws `count` values of type T (without end for count 0 in raw format) until the output
-// fails; true when every value was written.
+// Draws `count` values of type T (without end for count 0 in raw format), stopping where
+// the output fails.
 template <DrawFormat F, class T>
-bool draw_values(RngObject& object, uint32_t slot, uint64_t count, uint32_t threads,
+void draw_values(RngObject& object, uint32_t slot, uint64_t count, uint32_t threads,
                  BufferedOutput& out) {
     const bool endless = F == DrawFormat::raw && count == 0;
     const size_t per_fill = threads == 1 ? kValuesPerFill : kValuesPerParallelFill;
@@ -40,42 +40,45 @@ bool draw_values(RngObject& object, uint32_t slot, uint64_t count, uint32_t thre
             endless ? per_fill : static_cast<size_t>(std::min<uint64_t>(per_fill, count - done));
         rng_fill_parallel(&object, slot, values.data(), length, threads);
         if constexpr (F == DrawFormat::raw) {
-            if (!out.write(values.data(), length * sizeof(T))) return false;
+            if (!out.write(values.data(), length * sizeof(T))) return;
         } else {
             for (size_t i = 0; i < length; ++i) {
-                if (!out.write(encoded, encode<F>(values[i], encoded))) return false;
+                if (!out.write(encoded, encode<F>(values[i], encoded))) return;
             }
         }
         done += length;
     }
-    return true;
 }
 
 template <DrawFormat F>
-bool draw_in_format(RngObject& object, const DrawRequest& request, BufferedOutput& out) {
+void draw_in_format(RngObject& object, const DrawRequest& request, BufferedOutput& out) {
     const uint32_t slot = request.slot->number;
     const uint32_t threads = request.setup.threads;
     switch (value_of(*request.slot)) {
         case SlotValue::word32:
-            return draw_values<F, uint32_t>(object, slot, request.count, threads, out);
+            draw_values<F, uint32_t>(object, slot, request.count, threads, out);
+            return;
         case SlotValue::word64:
-            return draw_values<F, uint64_t>(object, slot, request.count, threads, out);
+            draw_values<F, uint64_t>(object, slot, request.count, threads, out);
+            return;
         case SlotValue::real:
-            return draw_values<F, double>(object, slot, request.count, threads, out);
+            draw_values<F, double>(object, slot, request.count, threads, out);
+            return;
     }
-    return false;
 }
 
-bool draw(RngObject& object, const DrawRequest& request, BufferedOutput& out) {
+void draw(RngObject& object, const DrawRequest& request, BufferedOutput& out) {
     switch (request.format) {
         case DrawFormat::dec:
-            return draw_in_format<DrawFormat::dec>(object, request, out);
+            draw_in_format<DrawFormat::dec>(object, request, out);
+            return;
         case DrawFormat::hex:
-            return draw_in_format<DrawFormat::hex>(object, request, out);
+            draw_in_format<DrawFormat::hex>(object, request, out);
+            return;
         case DrawFormat::raw:
-            return draw_in_format<DrawFormat::raw>(object, request, out);
+            draw_in_format<DrawFormat::raw>(object, request, out);
+            return;
     }
-    return false;
 }
 
 }  // namespace
@@ -100,10 +103,12 @@ int run_draw(const DrawRequest& request) {
     }
 
     BufferedOutput out(stdout);
-    const bool every_value_written = draw(object, request, out);
+    draw(object, request, out);
     const int status = out.finish();
     if (status != 0 || !request.save_state) return status;
-    if (!every_value_written) {
+    // A reader that closed the pipe before the last byte, at any write up to the last,
+    // did not get every number the state follows.
+    if (!out.all_written()) {
         print_problem(
             "--save-state: the reader closed the output before the last number; no state was "
             "saved");

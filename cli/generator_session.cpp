@@ -7,6 +7,7 @@
 #include "cli/print_problem.h"
 #include "cli/state_file.h"
 #include "engine/byte_seeding.h"
+#include "engine/repeated_word.h"
 #include "engine/rng_advance.h"
 #include "module/func_env.h"
 #include "settings/message_ids.h"
@@ -61,6 +62,7 @@ std::optional<SetupFailure> GeneratorSession::start(const GeneratorSetup& setup)
         if (std::optional<std::string> problem = load_state_file(*setup.load_state, *object_)) {
             return SetupFailure{"--load-state: " + *problem, 2};
         }
+        if (rng_repeats_one_word(object_)) return repeating_one_word();
         return setup.advance ? advance(*setup.advance) : std::nullopt;
     }
     if (setup.sets_object_fields()) {
@@ -69,6 +71,7 @@ std::optional<SetupFailure> GeneratorSession::start(const GeneratorSetup& setup)
     if (setup.seed_bytes) {
         if (std::optional<SetupFailure> failure = seed_from_bytes(setup)) return failure;
     }
+    if (rng_repeats_one_word(object_)) return repeating_one_word();
     if (setup.substream) {
         if (std::optional<SetupFailure> failure = substream(*setup.substream)) return failure;
     }
@@ -163,7 +166,26 @@ std::optional<SetupFailure> GeneratorSession::seed_from_bytes(const GeneratorSet
                                 " at its all-zero state, from which it yields only zeros",
                             2};
     }
+    // Copies of a short string leave a Twister's state periodic, and the Twister's linear
+    // recurrence keeps that pattern for many blocks. Repeat mode lays the copies out as
+    // the record's contract says, so the bytes are taken, with a word of warning.
+    if (result == kSeedBytesRepeated && std::string_view(record.name).starts_with("MT")) {
+        print_problem("warning: --bytes-mode 2 fills the state of " + std::string(record.name) +
+                      " with copies of " + std::to_string(bytes.size()) +
+                      " bytes, and a Twister's words stay few and repetitive for thousands of "
+                      "draws from such a state (mode 0 spreads a short string over the state)");
+    }
     return std::nullopt;
+}
+
+// Whatever road set the generator up (the command line, the session's options, a
+// snapshot), one that would draw one word for ever is refused, as the C API refuses it.
+SetupFailure GeneratorSession::repeating_one_word() const {
+    return SetupFailure{
+        "the method " + std::string(method().name) +
+            " as set up would draw one word for ever (RANUNI: a seed that is a multiple of "
+            "2147483647; SUBKEY32 and SUBKEY64: no key; any method: a state of zeros)",
+        2};
 }
 
 std::optional<SetupFailure> GeneratorSession::seek(uint64_t position) {

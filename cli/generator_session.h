@@ -43,6 +43,7 @@ class GeneratorSession {
     void write_object_fields(const GeneratorSetup& setup);
     std::optional<std::string> fields_the_method_refuses(const GeneratorSetup& setup) const;
     std::optional<SetupFailure> seed_from_bytes(const GeneratorSetup& setup);
+    SetupFailure repeating_one_word() const;
     std::optional<SetupFailure> substream(uint64_t index);
     std::optional<SetupFailure> seek(uint64_t position);
     std::optional<SetupFailure> advance(const Unsigned128& distance);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "cli/help_text.h"
 #include "cli/number_text.h"
 #include "cli/utf8_text.h"
+#include "engine/double_words.h"
 #include "engine/select_method.h"
 #include "settings/rng_message.h"
 
@@ -59,6 +61,18 @@ Parsed<int64_t> signed_whole(std::string_view text) {
 
 Parsed<double> real(std::string_view text) {
     return number(read_double(text), text, "a number", "beyond the range of a double");
+}
+
+// A seed as a double: any number, or `missing`; not a number and the infinities are no
+// seed (the engine would seed them automatically, with no word of it).
+Parsed<double> seed_real(std::string_view text) {
+    Parsed<double> parsed = real(text);
+    if (const double* value = std::get_if<double>(&parsed);
+        value != nullptr && !is_missing_value(*value) && !std::isfinite(*value)) {
+        return in_quotes(text) +
+               " is not a finite number (0 or 'missing' asks for the automatic seed)";
+    }
+    return parsed;
 }
 
 Parsed<std::u16string> wide(std::string_view text) {
@@ -176,7 +190,7 @@ constexpr std::array kGeneratorOptions = {
     Option<R>{"seed",
               [](std::string_view v, R& r) { return assign(whole(v, "the seed"), r.setup.seed); }},
     Option<R>{"seed-double",
-              [](std::string_view v, R& r) { return assign(real(v), r.setup.seed_as_double); }},
+              [](std::string_view v, R& r) { return assign(seed_real(v), r.setup.seed_as_double); }},
     Option<R>{"key",
               [](std::string_view v, R& r) { return assign(whole(v, "the key"), r.setup.key); }},
     Option<R>{"key-double",

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/utf8_text.h"
@@ -17,10 +19,6 @@
 namespace qelrng_cli {
 
 namespace {
-
-// The longest snapshot: the header, the largest state and the checksum. One byte more is
-// read, so that a longer file is seen to be one.
-constexpr size_t kLongestSnapshot = sizeof(RngSnapshotHeader) + kRngStateAreaBytes + 4;
 
 std::string system_problem(const std::string& path) {
     return in_quotes(path) + ": " + std::strerror(errno);
@@ -48,6 +46,15 @@ std::string refusal(const std::string& path, uint32_t status) {
     }
 }
 
+// The file a snapshot is written to before it takes the place of the one asked for.
+std::string partial_path(const std::string& path) {
+    return path + ".partial";
+}
+
+std::string partial_problem(const std::string& partial) {
+    return in_quotes(partial) + ", where the snapshot is written first: " + std::strerror(errno);
+}
+
 }  // namespace
 
 std::optional<std::string> unwritable_state_file(const std::string& path) {
@@ -62,6 +69,18 @@ std::optional<std::string> unwritable_state_file(const std::string& path) {
     if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) {
         return system_problem(path);
     }
+    // The file the snapshot is written to first must take it too: opened as the save
+    // opens it, and removed again where this made it.
+    const std::string partial = partial_path(path);
+    if (fs::is_directory(fs::path(partial), error)) {
+        return in_quotes(partial) + ", where the snapshot is written first, is a folder";
+    }
+    struct stat entry;
+    const bool existed = ::lstat(partial.c_str(), &entry) == 0;
+    const int descriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor < 0) return partial_problem(partial);
+    ::close(descriptor);
+    if (!existed) ::unlink(partial.c_str());
     return std::nullopt;
 }
 
@@ -72,11 +91,16 @@ std::optional<std::string> save_state_file(const std::string& path, const RngObj
     }
     // Written beside the file and then put in its place, so that a failed write leaves the
     // file as it was (it may be the snapshot this draw started from).
-    const std::string partial = path + ".partial";
+    const std::string partial = partial_path(path);
     std::FILE* file = std::fopen(partial.c_str(), "wb");
-    if (file == nullptr) return system_problem(path);
+    if (file == nullptr) return partial_problem(partial);
     const bool written = std::fwrite(snapshot.data(), 1, snapshot.size(), file) == snapshot.size();
-    if (std::fclose(file) != 0 || !written || std::rename(partial.c_str(), path.c_str()) != 0) {
+    if (std::fclose(file) != 0 || !written) {
+        const std::string problem = partial_problem(partial);
+        std::remove(partial.c_str());
+        return problem;
+    }
+    if (std::rename(partial.c_str(), path.c_str()) != 0) {
         const std::string problem = system_problem(path);
         std::remove(partial.c_str());
         return problem;
@@ -87,7 +111,8 @@ std::optional<std::string> save_state_file(const std::string& path, const RngObj
 std::optional<std::string> load_state_file(const std::string& path, RngObject& object) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return system_problem(path);
-    std::vector<uint8_t> bytes(kLongestSnapshot + 1);
+    // One byte more than the longest snapshot, so that a longer file is seen to be one.
+    std::vector<uint8_t> bytes(kRngLongestSnapshot + 1);
     const size_t length = std::fread(bytes.data(), 1, bytes.size(), file);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);

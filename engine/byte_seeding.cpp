@@ -34,7 +34,7 @@ int32_t seed_state_from_bytes(void* state, size_t state_bytes, const uint8_t* by
     if ((mode & kSeedBytesRepeat) != 0) {
         for (size_t offset = 0; offset < state_bytes; offset += n)
             std::memcpy(target + offset, bytes, std::min(n, state_bytes - offset));
-        return 3;
+        return kSeedBytesRepeated;
     }
     std::memcpy(target, bytes, n);
     if ((mode & kSeedBytesExact) != 0) return 1;

@@ -23,6 +23,8 @@
 inline constexpr int32_t kSeedBytesExact = 1;
 inline constexpr int32_t kSeedBytesRepeat = 2;
 inline constexpr int32_t kSeedBytesFixedPoint = -2;
+// The result of a string repeated to fill the state.
+inline constexpr int32_t kSeedBytesRepeated = 3;
 
 // The fixed point a method's step has at zero, if any. The Twisters' recurrence never
 // reads the low 31 bits of their first word, so a state whose only one bits lie there

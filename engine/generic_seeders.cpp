@@ -15,11 +15,6 @@ void write_first_word(void* state, Word word) {
     std::memcpy(state, &word, sizeof word);
 }
 
-// A double seed of 0, below 0 or missing asks for the automatic seed.
-bool wants_automatic_seed(double value) {
-    return is_missing_value(value) || value <= 0.0;
-}
-
 }  // namespace
 
 uint64_t seed64_from_u64(uint64_t value) {

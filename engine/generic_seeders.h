@@ -9,9 +9,10 @@
 #include "engine/rng_method.h"
 #include "engine/word_source.h"
 
-// Seed mappings: 0 (or a double of 0, below 0 or missing) is replaced by the automatic
-// seed of the width; seed32_from_u64 folds the halves together (low XOR high); a positive
-// double goes through seed_from_double with the width's largest value.
+// Seed mappings: 0 (or a double that wants_automatic_seed: 0, below 0, missing, not a
+// number or infinite) is replaced by the automatic seed of the width; seed32_from_u64 folds the
+// halves together (low XOR high); a positive double goes through seed_from_double with the width's
+// largest value.
 uint64_t seed64_from_u64(uint64_t value);
 uint64_t seed64_from_double(double value);
 uint32_t seed32_from_u32(uint32_t value);

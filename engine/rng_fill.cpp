@@ -11,7 +11,10 @@
 // is found for them makes those values too.
 #include "engine/rng_fill.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/method_fills.h"
 #include "engine/method_table.h"
@@ -29,17 +32,43 @@ static_assert(offsetof(RngMethod, next_u64) == slot_offset(kRngSlotNextU64));
 static_assert(offsetof(RngMethod, uniform_default) == slot_offset(kRngSlotUniformDefault));
 static_assert(offsetof(RngMethod, uniform_full) == slot_offset(kRngSlotUniformFull));
 
-// Draws through `slot` with its fill, or value by value when it has none.
+// Draws through `slot` with its fill, or value by value when it has none, into values of
+// their own alignment.
+template <class Value, class Slot>
+void fill_aligned(Slot slot, RngFillFn fill, void* state, Value* out, uint64_t count) {
+    if (fill != nullptr) {
+        fill(state, out, count);
+    } else {
+        for (uint64_t i = 0; i < count; ++i) out[i] = slot(state);
+    }
+}
+
+// A buffer of any alignment: the values are made a piece at a time in an aligned scratch
+// and copied out as bytes. Pieces draw what one fill would, since a fill leaves the state
+// where as many calls of the slot would leave it.
+template <class Value, class Slot>
+void fill_unaligned(Slot slot, RngFillFn fill, void* state, void* destination, uint64_t count) {
+    constexpr uint64_t kPieceValues = 4096 / sizeof(Value);
+    Value piece[kPieceValues];
+    auto* out = static_cast<unsigned char*>(destination);
+    while (count > 0) {
+        const uint64_t values = std::min(count, kPieceValues);
+        fill_aligned(slot, fill, state, piece, values);
+        std::memcpy(out, piece, values * sizeof(Value));
+        out += values * sizeof(Value);
+        count -= values;
+    }
+}
+
 template <class Value, class Slot>
 uint32_t fill_from(Slot slot, RngFillFn fill, void* state, void* destination, uint64_t count) {
     if (slot == nullptr) return kStatusEmptySlot;
     if (count == 0) return 0;
     if (destination == nullptr) return kStatusNoObject;
-    if (fill != nullptr) {
-        fill(state, destination, count);
+    if (reinterpret_cast<uintptr_t>(destination) % alignof(Value) == 0) {
+        fill_aligned(slot, fill, state, static_cast<Value*>(destination), count);
     } else {
-        auto* out = static_cast<Value*>(destination);
-        for (uint64_t i = 0; i < count; ++i) out[i] = slot(state);
+        fill_unaligned<Value>(slot, fill, state, destination, count);
     }
     return 0;
 }

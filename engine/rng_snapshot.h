@@ -49,6 +49,9 @@ static_assert(offsetof(RngSnapshotHeader, state_bytes) == 32);
 static_assert(offsetof(RngSnapshotHeader, flags) == 72);
 static_assert(sizeof(RngSnapshotHeader) == 80);
 
+// The longest snapshot: the header, the largest state and the checksum.
+inline constexpr size_t kRngLongestSnapshot = sizeof(RngSnapshotHeader) + kRngStateAreaBytes + 4;
+
 // The bytes a snapshot of the object takes; 0 for a null object, one without a method, or
 // one whose state size is beyond its state area.
 uint64_t rng_snapshot_size(const RngObject* object);

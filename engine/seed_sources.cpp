@@ -149,8 +149,12 @@ uint32_t clock_seed32() {
     return a == 0x7FFFFFFF ? 1 : a;
 }
 
+bool wants_automatic_seed(double x) {
+    return is_missing_value(x) || !(x > 0.0) || std::isinf(x);
+}
+
 double seed_from_double(double x, uint64_t largest) {
-    if (is_missing_value(x) || x <= 0.0) return 0.0;
+    if (wants_automatic_seed(x)) return 0.0;
     if (x < scale_pow2(1.0, 64) && x == std::floor(x) && double_to_u64(x) <= largest) return x;
 
     constexpr uint64_t kTwo53 = uint64_t{1} << 53;

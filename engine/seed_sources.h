@@ -27,7 +27,11 @@ uint64_t clock_seed64();
 // 0 to 2^31 - 2.
 uint32_t clock_seed32();
 
-// A seed given as a double: 0.0 for a missing value or x <= 0; x itself when it is a whole
-// number within `largest`; otherwise x's mantissa spread over 1 to the largest seed (at
-// most 2^53). A result outside 1 to that limit is reported with message 0x8C7FE819.
+// Whether a seed given as a double asks for the automatic seed: a missing value, 0 or
+// below, not a number and the infinities (no number to seed with, nor a mantissa to map).
+bool wants_automatic_seed(double x);
+
+// A seed given as a double: 0.0 for one that wants the automatic seed; x itself when it is
+// a whole number within `largest`; otherwise x's mantissa spread over 1 to the largest seed
+// (at most 2^53). A result outside 1 to that limit is reported with message 0x8C7FE819.
 double seed_from_double(double x, uint64_t largest);

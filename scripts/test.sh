@@ -45,6 +45,9 @@ done
 echo "=== fuzz"
 scripts/fuzz.sh 20 2 || failed+=("fuzz")
 scripts/quality/run_battery.py --methods XOR64,RANUNI --tests 0 --docs "$(mktemp -d)" >/dev/null || failed+=("quality script")
+# The Python package through pip into fresh venvs, with the README's example run there.
+echo "=== pip"
+tests/python/pip_install.py || failed+=("pip install")
 
 if [ ${#failed[@]} -ne 0 ]; then
     printf 'test.sh: failed: %s\n' "${failed[@]}" >&2

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/rng_snapshot.h"
 #include "tests/api/api_methods.h"
 #include "tests/module/elf_symbols.h"
 
@@ -62,6 +63,22 @@ TEST(CApi, EveryMethodOpensByNameAndRepeatsItsSequence) {
     Opened alias("threefry2x64"), record("FRY2X64");
     EXPECT_STREQ(qelrng_method(alias.g), "FRY2X64");
     EXPECT_EQ(words(alias.g, 8), words(record.g, 8));
+}
+
+TEST(CApi, NamesAreReadWithoutTheBlanksAroundThemAtAnyLength) {
+    // Blanks around a name are dropped before its length counts, however long the padding.
+    for (const char* name : {"  mt64  ", "MT64            ", "     mt64       ",
+                             "                          MT64", " threefry2x64 "}) {
+        SCOPED_TRACE(std::string("'") + name + "'");
+        Opened padded(name);
+        ASSERT_EQ(padded.status, QELRNG_OK) << qelrng_status_text(padded.status);
+    }
+    for (const char* name : {"MT64XXXXXXXXXXXX", "  MERSENNETWISTER64  ", "MT 64"}) {
+        SCOPED_TRACE(std::string("'") + name + "'");
+        qelrng_generator* g = nullptr;
+        EXPECT_EQ(qelrng_open(&g, name, 1, 0, 0), QELRNG_ERROR_UNKNOWN_METHOD);
+        EXPECT_EQ(g, nullptr);
+    }
 }
 
 TEST(CApi, TwistersDrawThePublishedOutputs) {
@@ -141,6 +158,9 @@ TEST(CApi, RefusesWhatAMethodCannotTake) {
         // A key of 0 leaves SUBKEY subtracting nothing: one word for ever.
         {"SUBKEY64", 1, 0, 0, QELRNG_ERROR_CONSTANT_SEQUENCE},
         {"SUBKEY32", 9, 0, 0, QELRNG_ERROR_CONSTANT_SEQUENCE},
+        // Multiples of 2^31 - 1 are RANUNI's zero fixed point.
+        {"RANUNI", 2147483647, 0, 0, QELRNG_ERROR_CONSTANT_SEQUENCE},
+        {"RANUNI", 4294967294, 0, 0, QELRNG_ERROR_CONSTANT_SEQUENCE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.seed) + " " +
@@ -339,6 +359,28 @@ TEST(CApi, SnapshotsContinueTheSequenceAndRefuseEveryOtherBytes) {
     EXPECT_EQ(words(mt.g, 100), words(twin.g, 100));
 }
 
+// RANUNI's seeds are reduced modulo 2^31 - 1 by its first step: s and s + 2^31 - 1 are one
+// sequence, and a state at a multiple of it is the zero fixed point, which a snapshot
+// cannot bring in either.
+TEST(CApi, RanuniSeedsAreOneSequenceModuloItsPrimeAndItsFixedPointIsRefused) {
+    Opened one("RANUNI", 1), again("RANUNI", 2147483648), twice("RANUNI", 4294967295);
+    const std::vector<uint64_t> first = words(one.g, 8);
+    EXPECT_EQ(words(again.g, 8), first);
+    EXPECT_EQ(words(twice.g, 8), first);
+
+    Opened g("RANUNI", 5), twin("RANUNI", 5);
+    const std::vector<uint8_t> good = snapshot(g.g);
+    for (const uint32_t x : {0u, 0x7FFFFFFFu, 0xFFFFFFFEu}) {
+        SCOPED_TRACE(x);
+        std::vector<uint8_t> fixed = good;
+        std::memcpy(fixed.data() + sizeof(RngSnapshotHeader), &x, sizeof x);
+        const uint32_t checksum = snapshot_checksum(fixed.data(), fixed.size() - 4);
+        std::memcpy(fixed.data() + fixed.size() - 4, &checksum, 4);
+        EXPECT_EQ(qelrng_restore(g.g, fixed.data(), fixed.size()), QELRNG_ERROR_CONSTANT_SEQUENCE);
+    }
+    EXPECT_EQ(words(g.g, 8), words(twin.g, 8));
+}
+
 TEST(CApi, EveryStatusHasItsOwnText) {
     const qelrng_status statuses[] = {QELRNG_OK,
                                       QELRNG_ERROR_NO_GENERATOR,
@@ -420,16 +462,41 @@ TEST(CApi, MessagesReachTheSinkWithEveryValueRendered) {
                             "The key 18446744073709551615 is above 4294967295, the largest key "
                             "the method SUBKEY32 allows."));
     // The seed in use shows in decimal, then in hexadecimal.
-    const std::string announced =
-        "The random number generator 2002 32-bit Mersenne Twister is in use with the seed ";
-    size_t announcements = 0;
-    for (const auto& [number, text] : captured.messages) {
-        if (number != 0x8C7FE829u || text.rfind(announced, 0) != 0) continue;
-        ++announcements;
-        const uint64_t seed = std::stoull(text.substr(announced.size()));
-        EXPECT_EQ(text, announced + std::to_string(seed) + " (0x" + hex(seed) + ").");
+    EXPECT_TRUE(has_message(
+        captured, 0x8C7FE829u,
+        "The random number generator 2002 32-bit Mersenne Twister is in use with the seed 3 "
+        "(0x3)."));
+}
+
+// Each method is announced once, with the seed it runs with: the given one, or the
+// automatic seed that the generator keeps; never a seed made and then thrown away.
+TEST(CApi, TheAnnouncedSeedIsTheSeedInUse) {
+    for (const uint64_t seed : {uint64_t{1}, uint64_t{0}, uint64_t{0x123456789ABCDEF}}) {
+        Captured captured;
+        qelrng_set_log(&capture, &captured, 0);
+        uint64_t used = 0;
+        {
+            Opened g("MT64", seed);
+            ASSERT_EQ(g.status, QELRNG_OK);
+            used = qelrng_seed_used(g.g);
+        }
+        qelrng_set_log(nullptr, nullptr, -1);
+        if (seed != 0) {
+            EXPECT_EQ(used, seed);
+        }
+        const std::string announced =
+            "The random number generator 64-bit Mersenne Twister is "
+            "in use with the seed " +
+            std::to_string(used) + " (0x" + hex(used) + ").";
+        size_t announcements = 0;
+        for (const auto& [number, text] : captured.messages) {
+            if (number == 0x8C7FE829u || number == 0x8C7FE828u || number == 0x8C7FE82Au) {
+                ++announcements;
+                EXPECT_EQ(text, announced);
+            }
+        }
+        EXPECT_EQ(announcements, 1u);
     }
-    EXPECT_EQ(announcements, 1u);
 }
 
 TEST(CApi, TheSharedLibraryExportsOnlyTheApi) {

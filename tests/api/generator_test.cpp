@@ -13,7 +13,7 @@
 namespace {
 
 static_assert(std::uniform_random_bit_generator<qelrng::Generator>);
-static_assert(!std::copy_constructible<qelrng::Generator>);
+static_assert(std::copy_constructible<qelrng::Generator>);
 static_assert(std::move_constructible<qelrng::Generator>);
 
 TEST(Generator, IsTheSameWordSourceAsTheCApi) {

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli_process.h"
+#include "engine/rng_snapshot.h"
 
 namespace qelrng_test {
 namespace {
@@ -21,7 +25,8 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 std::string temporary_path(const std::string& name) {
-    const std::string path = ::testing::TempDir() + "qelrng_draw_state_" + name;
+    const std::string path =
+        ::testing::TempDir() + "qelrng_draw_state_" + std::to_string(getpid()) + "_" + name;
     std::remove(path.c_str());
     return path;
 }
@@ -119,27 +124,82 @@ TEST(DrawState, SnapshotFilesThatCannotBeUsedAreNamed) {
 }
 
 TEST(DrawState, NoStateIsSavedThatDoesNotFollowTheLastNumberWritten) {
-    // The reader closes the pipe long before the last number.
-    const std::string closed = temporary_path("closed");
-    const CliResult r =
-        run_cli_closing_after({"draw", "--method", "MT64", "--slot", "next_u64", "--format", "raw",
-                               "--count", "10000000", "--save-state", closed},
-                              4096);
-    EXPECT_EQ(r.exit_status, 1);
-    EXPECT_THAT(r.err, HasSubstr("no state was saved"));
-    EXPECT_FALSE(std::ifstream(closed).good());
+    // The reader closes the pipe long before the last number: while the numbers are drawn,
+    // or only when the output held at the end is written (40,000 numbers fit in the tool's
+    // buffer, not in the pipe's).
+    const struct {
+        const char* count;
+        const char* format;
+    } cases[] = {{"10000000", "raw"}, {"40000", "dec"}, {"40000", "raw"}, {"40000", "hex"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.count) + " " + c.format);
+        const std::string closed = temporary_path("closed");
+        const CliResult r =
+            run_cli_closing_after({"draw", "--method", "MT64", "--slot", "next_u64", "--format",
+                                   c.format, "--count", c.count, "--save-state", closed},
+                                  10);
+        EXPECT_EQ(r.exit_status, 1);
+        EXPECT_THAT(r.err, HasSubstr("no state was saved"));
+        EXPECT_FALSE(std::ifstream(closed).good());
+    }
+}
 
-    // A file that cannot be written is refused before any number is drawn (the usage
-    // tests). One that fails only when written (here the file written beside it first is
-    // in the way) is named as the user gave it.
-    const std::string blocked = temporary_path("blocked");
-    std::filesystem::create_directory(blocked + ".partial");
-    const CliResult unwritable = run_cli({"draw", "--count", "2", "--save-state", blocked});
-    EXPECT_EQ(unwritable.exit_status, 1);
-    EXPECT_EQ(lines_of(unwritable.out).size(), 2u);
-    EXPECT_THAT(unwritable.err, HasSubstr("qelrng: --save-state: '" + blocked + "': "));
-    EXPECT_THAT(unwritable.err, Not(HasSubstr(".partial")));
-    std::filesystem::remove(blocked + ".partial");
+TEST(DrawState, AStateFileThatCannotBeWrittenIsRefusedBeforeTheFirstNumber) {
+    // The file written beside the state file first is in the way: a folder, or a link to
+    // a place where no file can be made. The line names that file and why.
+    const std::string folder = temporary_path("blocked");
+    std::filesystem::create_directory(folder + ".partial");
+    const std::string linked = temporary_path("linked");
+    std::filesystem::remove(linked + ".partial");
+    std::filesystem::create_symlink("/nonexistent/folder/file", linked + ".partial");
+    const struct {
+        std::string path;
+        std::string names;
+    } cases[] = {
+        {folder, "'" + folder + ".partial', where the snapshot is written first, is a folder"},
+        {linked, "'" + linked +
+                     ".partial', where the snapshot is written first: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const CliResult r = run_cli({"draw", "--count", "2", "--save-state", c.path});
+        EXPECT_EQ(r.exit_status, 2);
+        EXPECT_THAT(r.out, IsEmpty());
+        EXPECT_EQ(lines_of(r.err).size(), 1u);
+        EXPECT_THAT(r.err, HasSubstr("qelrng: --save-state: " + c.names));
+        EXPECT_FALSE(std::ifstream(c.path).good());
+    }
+    std::filesystem::remove(folder + ".partial");
+    std::filesystem::remove(linked + ".partial");
+}
+
+// A snapshot of RANUNI at its zero fixed point (x a multiple of 2^31 - 1) would draw only
+// zeros: refused as the C API refuses it, with the one line of a usage error.
+TEST(DrawState, ASnapshotThatWouldDrawOneWordForEverIsRefused) {
+    const std::string good = temporary_path("ranuni");
+    ASSERT_EQ(
+        run_cli({"draw", "--method", "RANUNI", "--seed", "5", "--count", "1", "--save-state", good})
+            .exit_status,
+        0);
+    const std::string snapshot = file_bytes(good);
+    for (const uint32_t x : {0u, 0x7FFFFFFFu, 0xFFFFFFFEu}) {
+        SCOPED_TRACE(x);
+        std::string fixed = snapshot;
+        std::memcpy(fixed.data() + sizeof(RngSnapshotHeader), &x, sizeof x);
+        const uint32_t checksum =
+            snapshot_checksum(reinterpret_cast<const uint8_t*>(fixed.data()), fixed.size() - 4);
+        std::memcpy(fixed.data() + fixed.size() - 4, &checksum, 4);
+        const std::string path = temporary_path("fixed");
+        write_bytes(path, fixed);
+        for (const char* command : {"draw", "dump"}) {
+            const CliResult r = run_cli({command, "--load-state", path});
+            EXPECT_EQ(r.exit_status, 2);
+            EXPECT_THAT(r.out, IsEmpty());
+            EXPECT_EQ(lines_of(r.err).size(), 1u);
+            EXPECT_THAT(r.err,
+                        HasSubstr("the method RANUNI as set up would draw one word for ever"));
+        }
+    }
 }
 
 }  // namespace

@@ -169,6 +169,9 @@ TEST(Draw, OptionTextAndSettingsReachTheObject) {
          {"--method", "XOR128", "--seed", "3"}},
         // A seed double that the engine maps with a warning is drawn from its mapped seed.
         {{"--seed-double", "42.5"}, {"--seed", "1409286144"}},
+        // RANUNI's first step reduces its seed modulo 2^31 - 1: s and s + 2^31 - 1 are one.
+        {{"--method", "RANUNI", "--seed", "2147483648"}, {"--method", "RANUNI", "--seed", "1"}},
+        {{"--method", "RANUNI", "--seed", "4294967295"}, {"--method", "RANUNI", "--seed", "1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.args[1]);
@@ -229,6 +232,26 @@ TEST(Draw, SubtractKeyWithoutAKeyIsDrawnWithAWarning) {
             run_cli({"draw", "--method", "SUBKEY64", "--seed", "5", given, "3", "--count", "2"});
         EXPECT_EQ(keyed.exit_status, 0);
         EXPECT_THAT(keyed.err, IsEmpty()) << given;
+    }
+}
+
+// Repeat mode lays copies of a short string over a Twister's whole state, as the record's
+// byte seeding says; such a state draws few and repetitive words for thousands of draws,
+// which the tool says when it takes the bytes.
+TEST(Draw, ATwisterSeededWithCopiesOfAShortStringIsDrawnWithAWarning) {
+    for (const char* method : {"MT64", "MT32", "MT1998", "MTHYBRID"}) {
+        SCOPED_TRACE(method);
+        const CliResult repeated = run_cli({"draw", "--method", method, "--seed-bytes", "01",
+                                            "--bytes-mode", "2", "--count", "2"});
+        EXPECT_EQ(repeated.exit_status, 0);
+        EXPECT_EQ(lines_of(repeated.out).size(), 2u);
+        ASSERT_EQ(lines_of(repeated.err).size(), 1u);
+        EXPECT_THAT(repeated.err, HasSubstr("qelrng: warning: --bytes-mode 2 fills the state of " +
+                                            std::string(method) + " with copies of 1 bytes"));
+        const CliResult spread =
+            run_cli({"draw", "--method", method, "--seed-bytes", "01", "--count", "2"});
+        EXPECT_EQ(spread.exit_status, 0);
+        EXPECT_THAT(spread.err, IsEmpty());
     }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli_process.h"
 
 namespace qelrng_test {
@@ -74,7 +76,8 @@ TEST(Dump, ByteSeedingComesBeforeTheDump) {
 
 // A state saved by a draw is dumped as the draw left it.
 TEST(Dump, ShowsAStateLoadedFromASnapshot) {
-    const std::string path = ::testing::TempDir() + "qelrng_dump_snapshot";
+    const std::string path =
+        ::testing::TempDir() + "qelrng_dump_snapshot_" + std::to_string(getpid());
     const std::vector<std::string> generator = {"--method", "XOR1024", "--seed", "7"};
     std::vector<std::string> draw = {"draw", "--count", "0", "--save-state", path};
     draw.insert(draw.end(), generator.begin(), generator.end());

@@ -5,12 +5,15 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "tests/support/host_fixture.h"
 
 namespace {
 
 constexpr double kMissing = std::bit_cast<double>(0xFFFFD10000000000);
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();  // not missing
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr uint64_t kGuard = 0x5A5A5A5A5A5A5A5A;
 
 // A state of two words; a seeder may write only the first 4 or 8 bytes.
@@ -44,6 +47,8 @@ TEST_F(GenericSeedersTest, SixtyFourBitSlotsWriteTheFirstWord) {
         {"double 0", [](void* s) { return generic64_seed_double(s, 0.0); }, 42, 1},
         {"double -2", [](void* s) { return generic64_seed_double(s, -2.0); }, 42, 1},
         {"double missing", [](void* s) { return generic64_seed_double(s, kMissing); }, 42, 1},
+        {"double NaN", [](void* s) { return generic64_seed_double(s, kNotANumber); }, 42, 1},
+        {"double infinite", [](void* s) { return generic64_seed_double(s, kInfinity); }, 42, 1},
     };
     for (const Case& c : cases) {
         TwoWords state;
@@ -72,6 +77,9 @@ TEST_F(GenericSeedersTest, ThirtyTwoBitSlotsWriteTheFirstHalfWord) {
         {"double 42.5", [](void* s) { return generic32_seed_double(s, 42.5); }, 1409286144, 1},
         {"double 0", [](void* s) { return generic32_seed_double(s, 0.0); }, 42, 1},
         {"double missing", [](void* s) { return generic32_seed_double(s, kMissing); }, 42, 1},
+        // Not the low half of an integer made of them: 0, RANUNI's fixed point.
+        {"double NaN", [](void* s) { return generic32_seed_double(s, kNotANumber); }, 42, 1},
+        {"double infinite", [](void* s) { return generic32_seed_double(s, kInfinity); }, 42, 1},
     };
     for (const Case& c : cases) {
         TwoWords state;

@@ -99,21 +99,27 @@ std::vector<uint64_t> drawn_by_slot(RngObject& object, const FillSlot& slot, uin
 
 constexpr uint8_t kUntouched = 0xA5;
 
-// One rng_fill of `count` values, each as its bit pattern; the bytes after them are
-// checked to be untouched.
-std::vector<uint64_t> drawn_by_fill(RngObject& object, const FillSlot& slot, uint64_t count) {
+// One rng_fill of `count` values, each as its bit pattern, into a buffer that starts
+// `offset` bytes past an aligned address; the bytes before and after them are checked to be
+// untouched.
+std::vector<uint64_t> drawn_by_fill(RngObject& object, const FillSlot& slot, uint64_t count,
+                                    size_t offset = 0) {
     const size_t bytes = value_bytes(slot);
-    std::vector<uint8_t> buffer((count + 1) * bytes, kUntouched);
-    EXPECT_EQ(rng_fill(&object, slot.number, buffer.data(), count), 0u);
-    for (size_t i = count * bytes; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], kUntouched);
+    std::vector<uint8_t> buffer(offset + (count + 1) * bytes, kUntouched);
+    uint8_t* start = buffer.data() + offset;
+    EXPECT_EQ(rng_fill(&object, slot.number, start, count), 0u);
+    for (size_t i = 0; i < offset; ++i) EXPECT_EQ(buffer[i], kUntouched);
+    for (size_t i = offset + count * bytes; i < buffer.size(); ++i) {
+        EXPECT_EQ(buffer[i], kUntouched);
+    }
     std::vector<uint64_t> values(count);
     for (uint64_t i = 0; i < count; ++i) {
         if (bytes == 4) {
             uint32_t value;
-            std::memcpy(&value, &buffer[i * 4], 4);
+            std::memcpy(&value, start + i * 4, 4);
             values[i] = value;
         } else {
-            std::memcpy(&values[i], &buffer[i * 8], 8);
+            std::memcpy(&values[i], start + i * 8, 8);
         }
     }
     return values;
@@ -126,12 +132,13 @@ bool same_state(const RngObject& a, const RngObject& b) {
 // Fills one object and calls the slots of a second one, alike, slot after slot and count
 // after count; the values and the states must agree throughout.
 void expect_fills_match_calls(RngObject& filling, RngObject& calling,
-                              std::span<const uint64_t> counts) {
+                              std::span<const uint64_t> counts, size_t offset = 0) {
     for (const FillSlot& slot : kFillSlots) {
         if (!filled(slot, filling)) continue;
         for (const uint64_t count : counts) {
             SCOPED_TRACE(std::string(slot.name) + " x " + std::to_string(count));
-            ASSERT_EQ(drawn_by_fill(filling, slot, count), drawn_by_slot(calling, slot, count));
+            ASSERT_EQ(drawn_by_fill(filling, slot, count, offset),
+                      drawn_by_slot(calling, slot, count));
             ASSERT_TRUE(same_state(filling, calling));
         }
     }
@@ -158,6 +165,21 @@ TEST_F(RngFillTest, EveryFilledSlotOfEveryMethodFillsWhatItsCallsDraw) {
                 calling->method->next_u32(calling->state[0]);
             }
             expect_fills_match_calls(*filling, *calling, kCounts);
+        }
+    }
+}
+
+TEST_F(RngFillTest, BuffersOfAnyAlignmentFillWhatTheCallsDraw) {
+    // Around the pieces an unaligned buffer is filled in (4 KiB: 512 or 1,024 values) and a
+    // Twister block; the sanitizer build stops at any misaligned store.
+    const uint64_t kCounts[] = {1, 3, 313, 511, 512, 1025, 2100};
+    for (const std::string& method : every_method_name()) {
+        if (method == "RDRAND") continue;
+        for (const size_t offset : {1, 2, 4}) {
+            SCOPED_TRACE(method + " at offset " + std::to_string(offset));
+            RngObject* filling = object_with(method, 20260101, 0x2545F491);
+            RngObject* calling = object_with(method, 20260101, 0x2545F491);
+            expect_fills_match_calls(*filling, *calling, kCounts, offset);
         }
     }
 }

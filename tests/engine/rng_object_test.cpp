@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SeedDoubleCase{"Fraction", 42.5, SeedOutcome::kMapped},
                       SeedDoubleCase{"Negative", -5.0, SeedOutcome::kAutomatic},
                       SeedDoubleCase{"Missing", std::bit_cast<double>(kMissingValueBits),
+                                     SeedOutcome::kAutomatic},
+                      SeedDoubleCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(),
+                                     SeedOutcome::kAutomatic},
+                      SeedDoubleCase{"Infinite", std::numeric_limits<double>::infinity(),
                                      SeedOutcome::kAutomatic}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -34,6 +34,11 @@ TEST_F(SeedSourcesTest, SeedFromDoubleKeepsWholeSeedsAndMapsTheRest) {
         {0.0, 100, 0.0},
         {-3.0, 100, 0.0},
         {std::bit_cast<double>(0xFFFFD10000000000), 100, 0.0},
+        // No number to seed with: the automatic seed, as for a missing value.
+        {std::numeric_limits<double>::quiet_NaN(), 100, 0.0},
+        {std::numeric_limits<double>::quiet_NaN(), kAllOnes, 0.0},
+        {std::numeric_limits<double>::infinity(), kAllOnes, 0.0},
+        {-std::numeric_limits<double>::infinity(), 100, 0.0},
         // The sum is rounded to double before the floor: one above the exact floor
         // 4503599627370497 (m = 0.75 + 2^-53, c = 2^53).
         {13510798882111490.0, kTwo53, 4503599627370498.0},

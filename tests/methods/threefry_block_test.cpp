@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/threefry_known_answers.h"
 
 namespace {
 
@@ -42,28 +42,6 @@ struct Width {
 using Threefry2x64 = Width<uint64_t, 2, threefry2x64_ctr_t, threefry2x64_key_t, &threefry2x64_R>;
 using Threefry2x32 = Width<uint32_t, 2, threefry2x32_ctr_t, threefry2x32_key_t, &threefry2x32_R>;
 using Threefry4x64 = Width<uint64_t, 4, threefry4x64_ctr_t, threefry4x64_key_t, &threefry4x64_R>;
-
-// One line of the vector file: name, rounds, then counter, key and expected words.
-struct KnownAnswer {
-    std::string line;
-    std::string name;
-    int rounds = 0;
-    std::vector<uint64_t> words;
-};
-
-std::vector<KnownAnswer> read_known_answers() {
-    std::ifstream file(QELRNG_TEST_DATA_DIR "/threefry_kat_vectors.txt");
-    std::vector<KnownAnswer> answers;
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        KnownAnswer answer{line, {}, 0, {}};
-        std::istringstream fields(line);
-        fields >> answer.name >> answer.rounds;
-        for (uint64_t word; fields >> std::hex >> word;) answer.words.push_back(word);
-        answers.push_back(answer);
-    }
-    return answers;
-}
 
 template <class Width>
 class ThreefryBlockTest : public ::testing::Test {};

@@ -56,6 +56,7 @@ typedef uint32_t qelrng_status;
 #define QELRNG_ERROR_CONSTANT_SEQUENCE 0x8C7FE905u /* the method would repeat one word */
 #define QELRNG_ERROR_CANNOT_ADVANCE 0x8C7FE8F0u    /* MH3, XOR128 and RDRAND cannot advance */
 #define QELRNG_ERROR_BEYOND_PERIOD 0x8C7FE8F1u     /* it would overlap another stream */
+#define QELRNG_ERROR_POSITION_RANGE 0x8C7FE920u    /* beyond the positions the method seeks */
 
 /* The slots a generator draws from: `standard` is the generator's own uniform function,
  * the others are named as in the method record. QELRNG_SLOT_NEXT_U32 gives uint32_t
@@ -91,8 +92,10 @@ typedef enum qelrng_slot {
  * A name that is no method's is refused: there is no fallback at this door. So are a seed
  * beyond the method's largest or given to a method that takes none, a key it cannot take,
  * a stream it cannot take, and values that would leave the method repeating one word for
- * ever (SUBKEY32 and SUBKEY64 without a key). On success *generator is the new generator; otherwise
- * it is null. */
+ * ever (SUBKEY32 and SUBKEY64 without a key; RANUNI with a seed that is a multiple of
+ * 2^31 - 1, 2147483647 or 4294967294: its first step reduces the seed modulo 2^31 - 1, so
+ * the seeds s and s + 2^31 - 1 give one sequence). On success *generator is the new
+ * generator; otherwise it is null. */
 QELRNG_API qelrng_status qelrng_open(qelrng_generator** generator, const char* method,
                                      uint64_t seed, uint64_t key, uint64_t stream);
 /* Closes the generator; null is ignored. */
@@ -175,13 +178,59 @@ QELRNG_API uint64_t qelrng_snapshot_size(const qelrng_generator* generator);
 QELRNG_API qelrng_status qelrng_save(const qelrng_generator* generator, void* buffer,
                                      uint64_t size);
 /* Restores from exactly `size` bytes of a snapshot. A snapshot of another method
- * (QELRNG_ERROR_OTHER_METHOD), another format version, a changed or cut one are refused,
- * and the generator stays as it was. */
+ * (QELRNG_ERROR_OTHER_METHOD), another format version, a changed or cut one, and one from
+ * which the method would repeat one word for ever (QELRNG_ERROR_CONSTANT_SEQUENCE) are
+ * refused, and the generator stays as it was. */
 QELRNG_API qelrng_status qelrng_restore(qelrng_generator* generator, const void* buffer,
                                         uint64_t size);
 
 /* The message of a status, never null. */
 QELRNG_API const char* qelrng_status_text(qelrng_status status);
+
+/* The detail of the generator's last refused call: what was refused, by name and value,
+ * with its limit, such as "qelrng_fill: the method MTHYBRID leaves the slot
+ * uniform53_open_odd empty". For a null generator: the calling thread's last refused call
+ * that had no generator to keep it (a failed qelrng_open or qelrng_open_snapshot, a call
+ * given a null generator, qelrng_slot_from_name, a Threefry block call). "" when nothing
+ * was refused; a call that succeeds leaves it as it was. The text stays valid until the
+ * next refusal for the same generator (or thread), or until the generator is closed. Each
+ * generator keeps its own, so threads with generators of their own never share one. */
+QELRNG_API const char* qelrng_last_error(const qelrng_generator* generator);
+
+/* Seeking: puts the generator at an absolute position of its sequence, counted in native
+ * words. The Threefry methods count from counter 0, where their counter words say (their
+ * seeded sequence starts at position 2 for FRY2X64 and FRY2X32, at 4 for FRY4X64, and the
+ * stream is kept; FRY2X32 seeks positions 0 to 2^32 - 1, QELRNG_ERROR_POSITION_RANGE
+ * beyond). Every other method counts from its seeded start, its substream 0: position p
+ * is where p draws after seeding would leave it, whatever it drew before. MH3, XOR128
+ * and RDRAND cannot seek (QELRNG_ERROR_CANNOT_ADVANCE). A refused call leaves the
+ * generator as it was. */
+QELRNG_API qelrng_status qelrng_seek(qelrng_generator* generator, uint64_t position);
+
+/* Copies. qelrng_copy puts the whole of source (its position, seed, key and stream) into
+ * destination, which must be of the same method (QELRNG_ERROR_OTHER_METHOD otherwise) and
+ * then draws exactly what source would; it costs one copy of the state.
+ * qelrng_open_snapshot opens a generator of whatever method a snapshot names, restored
+ * from it (with qelrng_save, it clones a generator). qelrng_equal gives 1 when both are of
+ * one method with the same seed, key, stream and position, so that they draw the same
+ * words and start the same substreams, else 0 (also when either is null); RDRAND keeps
+ * no state, so two RDRAND generators compare equal. */
+QELRNG_API qelrng_status qelrng_copy(qelrng_generator* destination, const qelrng_generator* source);
+QELRNG_API qelrng_status qelrng_open_snapshot(qelrng_generator** generator, const void* buffer,
+                                              uint64_t size);
+QELRNG_API int qelrng_equal(const qelrng_generator* a, const qelrng_generator* b);
+
+/* The Threefry block functions with 20 rounds, as Random123 publishes them (threefry2x32,
+ * threefry2x64, threefry4x64): a counter and a key in, a block out, word 0 first; out may
+ * be the counter or the key. The Threefry methods draw these words: docs/threefry.md says
+ * how a seed, key and stream become their key and counter words. A null array is refused
+ * with QELRNG_ERROR_NULL_ARGUMENT. */
+QELRNG_API qelrng_status qelrng_threefry2x32(const uint32_t counter[2], const uint32_t key[2],
+                                             uint32_t out[2]);
+QELRNG_API qelrng_status qelrng_threefry2x64(const uint64_t counter[2], const uint64_t key[2],
+                                             uint64_t out[2]);
+QELRNG_API qelrng_status qelrng_threefry4x64(const uint64_t counter[4], const uint64_t key[4],
+                                             uint64_t out[4]);
 
 /* Engine messages and log lines go to standard error unless a sink is given; text is
  * UTF-8, message is the message number (0 for a free-form line), severity 0 to 4 (4
