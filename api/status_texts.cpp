@@ -35,6 +35,8 @@ constexpr StatusText kStatusTexts[] = {
     {QELRNG_ERROR_BEYOND_PERIOD,
      "the distance or substream reaches beyond the method's period: it would overlap another "
      "stream"},
+    {QELRNG_ERROR_BAD_PARAMETER, "a parameter lies outside the variate's domain"},
+    {QELRNG_ERROR_SIZE_OVERFLOW, "more values than memory can hold"},
     {QELRNG_ERROR_POSITION_RANGE, "the position is beyond those the method can seek"},
     {QELRNG_ERROR_CONSTANT_SEQUENCE,
      "the method would repeat one word for ever with these values (SUBKEY needs a key)"},

@@ -404,7 +404,9 @@ TEST(CApi, EveryStatusHasItsOwnText) {
                                       QELRNG_ERROR_OUT_OF_MEMORY,
                                       QELRNG_ERROR_NULL_ARGUMENT,
                                       QELRNG_ERROR_CONSTANT_SEQUENCE,
-                                      QELRNG_ERROR_CANNOT_ADVANCE};
+                                      QELRNG_ERROR_CANNOT_ADVANCE,
+                                      QELRNG_ERROR_BAD_PARAMETER,
+                                      QELRNG_ERROR_SIZE_OVERFLOW};
     std::vector<std::string> texts;
     for (const qelrng_status status : statuses) texts.emplace_back(qelrng_status_text(status));
     for (size_t i = 0; i < texts.size(); ++i) {
