@@ -7,7 +7,7 @@ every method. Bulk draws (random_raw, uniform) fill a whole array with one call 
 engine.
 """
 from cpython.pycapsule cimport PyCapsule_New
-from libc.stdint cimport uint32_t, uint64_t
+from libc.stdint cimport int32_t, int64_t, uint32_t, uint64_t
 
 import numpy as np
 cimport numpy as cnp
@@ -737,3 +737,6 @@ cdef class BitGenerator(NumpyBitGenerator):
 
     def __reduce__(self):
         return (_rebuild, (self._identity(),), self.state)
+
+
+include "variate_fills.pxi"

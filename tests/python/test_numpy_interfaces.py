@@ -213,3 +213,16 @@ def test_a_thread_count_beyond_32_bits_draws_nothing():
         generator.random_raw(4, threads=2**32)
     assert generator.random_raw() == twin.random_raw()
     assert np.array_equal(generator.random_raw(10, threads=2**32 - 1), twin.random_raw(10))
+
+
+@pytest.mark.parametrize("method", ["MT64", "FRY4X64", "MTHYBRID", "PCG32I"])
+def test_unaligned_out_arrays_are_filled_as_they_are(method):
+    for fill, dtype in [(lambda g, **k: g.random_raw(**k), np.uint64),
+                        (lambda g, **k: g.uniform(**k), np.float64)]:
+        expected = fill(qelrng.BitGenerator(method, seed=1), size=1001)
+        for threads in (1, 3):
+            storage = np.zeros(8 * 1001 + 1, np.uint8)
+            out = storage[1:].view(dtype)
+            assert not out.flags.aligned
+            assert fill(qelrng.BitGenerator(method, seed=1), out=out, threads=threads) is out
+            assert np.array_equal(out, expected)
