@@ -2,7 +2,7 @@
 // paths take ziggurat_steps.h's first steps in every lane at once: the layer and m from the
 // word, the layer's width and inside count from the tables, m converted exactly, one
 // rounded product, the sign bit flipped by the word's sign bit. They store every lane's
-// candidate and then give each lane whose candidate is not inside its next layer (about one
+// candidate and then give each lane whose candidate is not inside its next layer (one to three
 // in a hundred) the scalar reference's value of its word (RefusedBlocks). Each lane's value thus
 // comes from the same operations in the same order as the reference's, and equals it bit for bit.
 //
@@ -18,6 +18,7 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -27,43 +28,33 @@
 
 namespace variates {
 
-// The lanes of a block whose candidate was refused (bit l of `held` clear) take the
-// reference's value of their word.
-template <class Shape, size_t Lanes>
-void finish_refused_lanes(const typename Shape::Word (&words)[Lanes], uint64_t held,
-                          typename Shape::Real* out) noexcept {
-    for (size_t lane = 0; lane < Lanes; ++lane) {
-        if (((held >> lane) & 1) == 0) out[lane] = Shape::reference(words[lane]);
-    }
-}
-
-// The blocks of a vector path that hold a refused lane, kept aside with their words and
-// finished a batch at a time, so that the vector loop has no branch that depends on the
-// words: every block's words go into the next free slot, and the slot is kept (the count
-// of kept slots, which the loop holds in a register, advanced) only when a lane was
-// refused. The words are kept because `out` may be their storage.
+// A batch of a vector path's blocks, whose refused lanes are finished after the batch, so
+// that the vector loop has no branch that depends on the words: every block's words are
+// stored in the batch's slot for the block, and a bit of the batch's mask is set for each
+// block that holds a refused lane. The words are kept because `out` may be their storage.
 template <class Shape, size_t Lanes>
 struct RefusedBlocks {
     using Word = typename Shape::Word;
-    static constexpr size_t kBlocks = 64;  // blocks per batch
+    static constexpr size_t kBlocks = 64;  // blocks per batch: one bit each of a mask
     static constexpr uint64_t kAllHeld = (uint64_t{1} << Lanes) - 1;
 
     Word words[kBlocks][Lanes];
-    typename Shape::Real* starts[kBlocks];
-    uint64_t held[kBlocks];
 
-    // Keeps slot `kept`'s block, which starts at `start`, if not every lane is held;
-    // returns the new count of kept slots.
-    [[gnu::always_inline]] size_t keep(size_t kept, typename Shape::Real* start,
-                                       uint64_t held_lanes) noexcept {
-        starts[kept] = start;
-        held[kept] = held_lanes;
-        return kept + (held_lanes != kAllHeld);
+    // The mask bit of block b of the batch when not every lane is held.
+    [[gnu::always_inline]] static uint64_t refused_bit(size_t b, uint64_t held) noexcept {
+        return static_cast<uint64_t>(held != kAllHeld) << b;
     }
 
-    // Gives every refused lane of the first `kept` slots the reference's value of its word.
-    void finish(size_t kept) const noexcept {
-        for (size_t b = 0; b < kept; ++b) finish_refused_lanes<Shape>(words[b], held[b], starts[b]);
+    // Gives every refused lane of the blocks in `refused` the reference's value of its word;
+    // the batch's values start at `out`.
+    void finish(uint64_t refused, typename Shape::Real* out) const noexcept {
+        for (; refused != 0; refused &= refused - 1) {
+            const size_t b = static_cast<size_t>(std::countr_zero(refused));
+            for (size_t lane = 0; lane < Lanes; ++lane) {
+                if (!candidate_inside<Shape>(words[b][lane]))
+                    out[b * Lanes + lane] = Shape::reference(words[b][lane]);
+            }
+        }
     }
 };
 
@@ -91,11 +82,13 @@ template <class Shape>
     const auto* layers = Shape::kTables.layers;
     const __m256i two_to_52_bits = _mm256_set1_epi64x(0x4330000000000000LL);
     const __m256d two_to_52 = _mm256_set1_pd(0x1p52);
+    using Real = typename Shape::Real;
     using Refused = RefusedBlocks<Shape, kLanes>;
     Refused refused;
     size_t i = 0;
     for (size_t blocks; (blocks = blocks_in_batch<Refused, kLanes>(i, count)) != 0;) {
-        size_t kept = 0;
+        uint64_t refused_blocks = 0;
+        Real* const batch = out + i;
         for (size_t b = 0; b < blocks; ++b, i += kLanes) {
             const uint64_t* block = words + i;
             const auto pair = [&](size_t lane) {
@@ -119,10 +112,10 @@ template <class Shape>
             }
             const int held = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(inside, m)));
             _mm256_storeu_pd(out + i, value);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(refused.words[kept]), word);
-            kept = refused.keep(kept, out + i, static_cast<uint64_t>(held));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(refused.words[b]), word);
+            refused_blocks |= Refused::refused_bit(b, static_cast<uint64_t>(held));
         }
-        refused.finish(kept);
+        refused.finish(refused_blocks, batch);
     }
     reference_values<Shape>(words + i, count - i, out + i);
 }
@@ -138,11 +131,13 @@ template <class Shape>
     const __m512i layer_mask = _mm512_set1_epi64(static_cast<int64_t>(kLayerMask<Shape>));
     const __m512i two_to_52_bits = _mm512_set1_epi64(0x4330000000000000LL);
     const __m512d two_to_52 = _mm512_set1_pd(0x1p52);
+    using Real = typename Shape::Real;
     using Refused = RefusedBlocks<Shape, kLanes>;
     Refused refused;
     size_t i = 0;
     for (size_t blocks; (blocks = blocks_in_batch<Refused, kLanes>(i, count)) != 0;) {
-        size_t kept = 0;
+        uint64_t refused_blocks = 0;
+        Real* const batch = out + i;
         for (size_t b = 0; b < blocks; ++b, i += kLanes) {
             const __m512i word = _mm512_loadu_si512(words + i);
             const __m512i pair_index = _mm512_slli_epi64(_mm512_and_si512(word, layer_mask), 1);
@@ -159,10 +154,10 @@ template <class Shape>
             }
             const __mmask8 held = _mm512_cmplt_epu64_mask(m, inside);
             _mm512_storeu_pd(out + i, value);
-            _mm512_storeu_si512(refused.words[kept], word);
-            kept = refused.keep(kept, out + i, held);
+            _mm512_storeu_si512(refused.words[b], word);
+            refused_blocks |= Refused::refused_bit(b, held);
         }
-        refused.finish(kept);
+        refused.finish(refused_blocks, batch);
     }
     reference_values<Shape>(words + i, count - i, out + i);
 }
@@ -174,11 +169,13 @@ template <class Shape>
                                                   float* out) noexcept {
     constexpr size_t kLanes = 8;
     const auto* layers = Shape::kTables.layers;
+    using Real = typename Shape::Real;
     using Refused = RefusedBlocks<Shape, kLanes>;
     Refused refused;
     size_t i = 0;
     for (size_t blocks; (blocks = blocks_in_batch<Refused, kLanes>(i, count)) != 0;) {
-        size_t kept = 0;
+        uint64_t refused_blocks = 0;
+        Real* const batch = out + i;
         for (size_t b = 0; b < blocks; ++b, i += kLanes) {
             const uint32_t* block = words + i;
             const auto pairs = [&](size_t lane) {  // lanes `lane` and `lane + 1`
@@ -205,10 +202,10 @@ template <class Shape>
             }
             const int held = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(inside, m)));
             _mm256_storeu_ps(out + i, value);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(refused.words[kept]), word);
-            kept = refused.keep(kept, out + i, static_cast<uint64_t>(held));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(refused.words[b]), word);
+            refused_blocks |= Refused::refused_bit(b, static_cast<uint64_t>(held));
         }
-        refused.finish(kept);
+        refused.finish(refused_blocks, batch);
     }
     reference_values<Shape>(words + i, count - i, out + i);
 }
@@ -222,11 +219,13 @@ template <class Shape>
     constexpr size_t kLanes = 16;
     const auto* layers = Shape::kTables.layers;
     const __m512i layer_mask = _mm512_set1_epi32(static_cast<int32_t>(kLayerMask<Shape>));
+    using Real = typename Shape::Real;
     using Refused = RefusedBlocks<Shape, kLanes>;
     Refused refused;
     size_t i = 0;
     for (size_t blocks; (blocks = blocks_in_batch<Refused, kLanes>(i, count)) != 0;) {
-        size_t kept = 0;
+        uint64_t refused_blocks = 0;
+        Real* const batch = out + i;
         for (size_t b = 0; b < blocks; ++b, i += kLanes) {
             const __m512i word = _mm512_loadu_si512(words + i);
             const __m512i pair_index = _mm512_slli_epi32(_mm512_and_si512(word, layer_mask), 1);
@@ -241,10 +240,10 @@ template <class Shape>
             }
             const __mmask16 held = _mm512_cmplt_epu32_mask(m, inside);
             _mm512_storeu_ps(out + i, value);
-            _mm512_storeu_si512(refused.words[kept], word);
-            kept = refused.keep(kept, out + i, held);
+            _mm512_storeu_si512(refused.words[b], word);
+            refused_blocks |= Refused::refused_bit(b, held);
         }
-        refused.finish(kept);
+        refused.finish(refused_blocks, batch);
     }
     reference_values<Shape>(words + i, count - i, out + i);
 }
