@@ -9,6 +9,7 @@
 #include "api/last_error.h"
 #include "api/refusal_texts.h"
 #include "api/status_texts.h"
+#include "engine/repeated_word.h"
 #include "engine/rng_snapshot.h"
 #include "qelrng/qelrng.h"
 
@@ -80,12 +81,14 @@ qelrng_status qelrng_copy(qelrng_generator* destination, const qelrng_generator*
 qelrng_status qelrng_open_snapshot(qelrng_generator** generator, const void* buffer,
                                    uint64_t size) {
     constexpr std::string_view kCall = "qelrng_open_snapshot";
-    if (generator == nullptr || buffer == nullptr) {
+    if (generator == nullptr) {
         return refused(nullptr, QELRNG_ERROR_NULL_ARGUMENT,
-                       in_call(kCall, generator == nullptr ? "the place for the generator is null"
-                                                           : "the buffer is null"));
+                       in_call(kCall, "the place for the generator is null"));
     }
     *generator = nullptr;
+    if (buffer == nullptr) {
+        return refused(nullptr, QELRNG_ERROR_NULL_ARGUMENT, in_call(kCall, "the buffer is null"));
+    }
     attach_embedded_host();
     RngObject* object = rng_create(0, 0);
     if (object == nullptr) {
@@ -98,6 +101,15 @@ qelrng_status qelrng_open_snapshot(qelrng_generator** generator, const void* buf
         return refused(nullptr, status,
                        in_call(kCall, std::string(status_text(status)) + " (" +
                                           std::to_string(size) + " bytes given)"));
+    }
+    // As qelrng_restore does: a snapshot of a state that yields one word for ever is no
+    // generator to hand out.
+    if (rng_repeats_one_word(object)) {
+        const std::string method = object->method->name;
+        release_object(object);
+        return refused(nullptr, QELRNG_ERROR_CONSTANT_SEQUENCE,
+                       in_call(kCall, "from the snapshot the method " + method +
+                                          " would repeat one word for ever"));
     }
     *generator = generator_of(object);
     return QELRNG_OK;

@@ -40,8 +40,12 @@ double deterministic_exp(double x) noexcept {
     constexpr double kP5 = 0x1.66a8f2bf70ebep-25;   // 1/23950080
     constexpr double kP6 = -0x1.22805d644267fp-30;  // -691/653837184000
     constexpr double kP7 = 0x1.d6db2c4e09162p-36;   // 1/37362124800
-    const double c =
-        r - z * (kP1 + z * (kP2 + z * (kP3 + z * (kP4 + z * (kP5 + z * (kP6 + z * kP7))))));
+    // The sum in pairs (Estrin's scheme), whose chain of dependent operations is half as
+    // long as Horner's: the wedges of the ziggurats wait on this exponential.
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    const double sum = ((kP1 + kP2 * z) + z2 * (kP3 + kP4 * z)) + z4 * ((kP5 + kP6 * z) + z2 * kP7);
+    const double c = r - z * sum;
     const double er = 1.0 - ((low - (r * c) / (2.0 - c)) - high);
     return er * power_of_two(static_cast<int64_t>(k));
 }

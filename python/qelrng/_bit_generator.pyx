@@ -7,7 +7,7 @@ every method. Bulk draws (random_raw, uniform) fill a whole array with one call 
 engine.
 """
 from cpython.pycapsule cimport PyCapsule_New
-from libc.stdint cimport uint32_t, uint64_t
+from libc.stdint cimport int32_t, int64_t, uint32_t, uint64_t
 
 import numpy as np
 cimport numpy as cnp
@@ -31,15 +31,7 @@ cdef extern from "qelrng/qelrng.h" nogil:
         double (*next_double)(void* state) nogil
     qelrng_status QELRNG_OK
     qelrng_status QELRNG_ERROR_UNKNOWN_METHOD
-    qelrng_status QELRNG_ERROR_NO_HARDWARE
-    qelrng_status QELRNG_ERROR_SEED_NOT_TAKEN
-    qelrng_status QELRNG_ERROR_SEED_RANGE
-    qelrng_status QELRNG_ERROR_KEY_NOT_TAKEN
-    qelrng_status QELRNG_ERROR_KEY_RANGE
-    qelrng_status QELRNG_ERROR_STREAM_RANGE
     qelrng_status QELRNG_ERROR_CONSTANT_SEQUENCE
-    qelrng_status QELRNG_ERROR_CANNOT_ADVANCE
-    qelrng_status QELRNG_ERROR_EMPTY_SLOT
     qelrng_status qelrng_open(qelrng_generator** generator, const char* method, uint64_t seed,
                               uint64_t key, uint64_t stream)
     void qelrng_close(qelrng_generator* generator)
@@ -66,6 +58,8 @@ cdef extern from "qelrng/qelrng.h" nogil:
     qelrng_status qelrng_save(const qelrng_generator* generator, void* buffer, uint64_t size)
     qelrng_status qelrng_restore(qelrng_generator* generator, const void* buffer, uint64_t size)
     const char* qelrng_status_text(qelrng_status status)
+    const char* qelrng_last_error(const qelrng_generator* generator)
+    qelrng_status qelrng_seek(qelrng_generator* generator, uint64_t position)
 
 cdef extern from "numpy_words.h" nogil:
     ctypedef struct qelrng_numpy_words:
@@ -139,14 +133,23 @@ def slots():
     return names
 
 
-cdef str status_text(qelrng_status status):
-    return qelrng_status_text(status).decode()
+cdef str refusal(qelrng_status status, const qelrng_generator* generator):
+    """What the C API refused and why, by name, value and limit: its detail for the
+    generator (a null one: the thread's last refusal without a generator), without the
+    name of the C function, or the status's text where it gives none."""
+    detail = qelrng_last_error(generator).decode()
+    if not detail:
+        return qelrng_status_text(status).decode()
+    function, separator, text = detail.partition(": ")
+    return text if separator and function.startswith("qelrng_") else detail
 
 
-cdef check(qelrng_status status, what):
-    """Raises ValueError naming `what` and the engine's reason unless status is success."""
+cdef check(qelrng_status status, const qelrng_generator* generator, what=None):
+    """Raises ValueError with the C API's detail, after `what` where it adds the door's
+    context, unless status is success."""
     if status != QELRNG_OK:
-        raise ValueError(f"{what}: {status_text(status)}")
+        reason = refusal(status, generator)
+        raise ValueError(f"{what}: {reason}" if what else reason)
 
 
 cdef uint64_t word(value, what, limit=_WORD_LIMIT) except? 0:
@@ -169,18 +172,12 @@ cdef qelrng_slot slot_named(name) except *:
     return slot
 
 
-cdef str opening_refused(qelrng_status status, method, seed, uint64_t key, uint64_t stream):
-    """What was refused when a method could not be opened, and why."""
-    reason = status_text(status)
+cdef str opening_refused(qelrng_status status):
+    """Why a method could not be opened."""
+    reason = refusal(status, NULL)
     if status == QELRNG_ERROR_UNKNOWN_METHOD:
-        return f"method {method!r}: {reason} (qelrng.methods() lists them)"
-    if status == QELRNG_ERROR_SEED_NOT_TAKEN or status == QELRNG_ERROR_SEED_RANGE:
-        return f"{method} refuses seed {seed}: {reason}"
-    if status == QELRNG_ERROR_KEY_NOT_TAKEN or status == QELRNG_ERROR_KEY_RANGE:
-        return f"{method} refuses key {key}: {reason}"
-    if status == QELRNG_ERROR_STREAM_RANGE:
-        return f"{method} refuses stream {stream}: {reason}"
-    return f"{method} with seed {seed}, key {key} and stream {stream}: {reason}"
+        return f"{reason} (qelrng.methods() lists them)"
+    return reason
 
 
 def _method_name(method):
@@ -297,7 +294,7 @@ cdef class BitGenerator(NumpyBitGenerator):
                                                 seed_word if seed_word is not None else 0,
                                                 key, stream)
         if status != QELRNG_OK:
-            raise ValueError(opening_refused(status, method, seed_word, key, stream))
+            raise ValueError(opening_refused(status))
         self._generator = opened
         try:
             if qelrng_word_bits(opened) == 0:
@@ -331,7 +328,7 @@ cdef class BitGenerator(NumpyBitGenerator):
                 status = qelrng_reseed(self._generator, int(candidate), key, stream)
                 if status != QELRNG_ERROR_CONSTANT_SEQUENCE:
                     break
-        check(status, f"{self.method} seeded from {seed_seq!r}")
+        check(status, self._generator, f"seeded from {seed_seq!r}")
 
     cdef _open_for_state(self, method, seed_seq, bint allow_progression):
         """Opens the method on a fresh seed for a state that is put in it next; a method
@@ -341,7 +338,7 @@ cdef class BitGenerator(NumpyBitGenerator):
         if status == QELRNG_ERROR_CONSTANT_SEQUENCE:
             status = qelrng_open(&opened, method.encode(), 0, 1, 1)
         if status != QELRNG_OK:
-            raise ValueError(opening_refused(status, method, None, 0, 0))
+            raise ValueError(opening_refused(status))
         self._generator = opened
         self._key = 0
         self._stream = 0
@@ -364,7 +361,7 @@ cdef class BitGenerator(NumpyBitGenerator):
         functions and state pointer never change after this: numpy's Generator and
         RandomState keep their own copy of the record."""
         check(qelrng_bits(self._generator, QELRNG_SLOT_STANDARD, &self._words.method),
-              self.method)
+              self._generator)
         self._words.has_uint32 = 0
         self._words.uinteger = 0
         self._bitgen.state = &self._words
@@ -387,7 +384,7 @@ cdef class BitGenerator(NumpyBitGenerator):
         """After a restore: the method's bit source again (the same state, as the generator
         object is the same) and no half word waiting."""
         check(qelrng_bits(self._generator, QELRNG_SLOT_STANDARD, &self._words.method),
-              self.method)
+              self._generator)
         self._words.has_uint32 = 0
         self._words.uinteger = 0
 
@@ -429,19 +426,26 @@ cdef class BitGenerator(NumpyBitGenerator):
         cdef uint64_t size = qelrng_snapshot_size(self._generator)
         snapshot = bytearray(size)
         cdef unsigned char* data = snapshot
-        check(qelrng_save(self._generator, data, size), f"{self.method}'s state")
+        check(qelrng_save(self._generator, data, size), self._generator)
         return bytes(snapshot)
 
     cdef _restore(self, bytes snapshot):
         cdef const unsigned char* data = snapshot
-        check(qelrng_restore(self._generator, data, len(snapshot)),
-              f"{self.method} refuses the state's snapshot")
+        check(qelrng_restore(self._generator, data, len(snapshot)), self._generator,
+              "state['state']['snapshot']")
 
     @property
     def method(self):
         """The method's record name, such as "MT64"."""
         self._require_open()
         return qelrng_method(self._generator).decode()
+
+    @property
+    def word_bits(self):
+        """The width of the method's native words: 64, 32, 31 (RANUNI, whose words lie below
+        2**31) or 0 (RDRAND, which draws each word from the processor)."""
+        self._require_open()
+        return qelrng_word_bits(self._generator)
 
     @property
     def seed_used(self):
@@ -525,7 +529,7 @@ cdef class BitGenerator(NumpyBitGenerator):
             with nogil:
                 status = qelrng_fill_parallel(self._generator, slot, data, room, count,
                                               thread_count)
-        check(status, f"{self.method} slot {qelrng_slot_name(slot).decode()}")
+        check(status, self._generator)
         return out
 
     def random_raw(self, size=None, output=True, threads=1, out=None):
@@ -610,8 +614,8 @@ cdef class BitGenerator(NumpyBitGenerator):
         cdef uint64_t low = int(delta) % _WORD_LIMIT
         cdef uint64_t high = int(delta) // _WORD_LIMIT
         with self.lock:
-            check(qelrng_advance(self._generator, low, high),
-                  f"{self.method} cannot advance by {delta}")
+            check(qelrng_advance(self._generator, low, high), self._generator,
+                  f"advance({delta})")
             self._words.has_uint32 = 0
         return self
 
@@ -629,8 +633,30 @@ cdef class BitGenerator(NumpyBitGenerator):
         self._require_open()
         cdef uint64_t chosen = word(index, "substream index")
         with self.lock:
-            check(qelrng_substream(self._generator, chosen),
-                  f"{self.method} cannot start substream {index}")
+            check(qelrng_substream(self._generator, chosen), self._generator,
+                  f"substream({index})")
+            self._words.has_uint32 = 0
+        return self
+
+    def seek(self, position):
+        """seek(position)
+
+        Puts the bit generator at an absolute position of its sequence, in native words,
+        as the C API's qelrng_seek does: the Threefry methods count from counter 0 (their
+        seeded sequence starts at position 2 for FRY2X64 and FRY2X32, at 4 for FRY4X64);
+        every other method counts from its seeded start, so position p is where p draws
+        after seeding leave it. A waiting half word is dropped. MH3, XOR128 and RDRAND
+        cannot seek (ValueError).
+
+        Returns
+        -------
+        BitGenerator
+            self
+        """
+        self._require_open()
+        cdef uint64_t chosen = word(position, "position")
+        with self.lock:
+            check(qelrng_seek(self._generator, chosen), self._generator, f"seek({position})")
             self._words.has_uint32 = 0
         return self
 
@@ -649,7 +675,7 @@ cdef class BitGenerator(NumpyBitGenerator):
         copy = _rebuild(self._identity())
         copy.state = self.state
         check(qelrng_jump((<BitGenerator>copy)._generator, count),
-              f"{self.method} cannot jump {jumps} times")
+              (<BitGenerator>copy)._generator, f"jumped({jumps})")
         (<BitGenerator>copy)._words.has_uint32 = 0
         return copy
 
@@ -718,3 +744,6 @@ cdef class BitGenerator(NumpyBitGenerator):
 
     def __reduce__(self):
         return (_rebuild, (self._identity(),), self.state)
+
+
+include "variate_fills.pxi"

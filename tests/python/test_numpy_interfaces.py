@@ -158,10 +158,11 @@ def test_no_call_leaves_numpy_drawing_from_a_closed_generator():
 
 
 @pytest.mark.parametrize("call,error,words", [
-    (lambda: qelrng.BitGenerator("MT65"), ValueError, ["'MT65'", "no method"]),
+    (lambda: qelrng.BitGenerator("MT65"), ValueError, ['"MT65"', "no method", "methods()"]),
     (lambda: qelrng.BitGenerator("MT64\x00junk"), ValueError, ["NUL"]),
     (lambda: qelrng.BitGenerator(42), TypeError, ["method", "42"]),
-    (lambda: qelrng.BitGenerator("MT1998", seed=2**32), ValueError, ["MT1998", "4294967296"]),
+    (lambda: qelrng.BitGenerator("MT1998", seed=2**32), ValueError, ["MT1998", "4294967296",
+                                                                    "(4294967295)"]),
     (lambda: qelrng.BitGenerator("XOR64", key=1), ValueError, ["XOR64", "key 1"]),
     (lambda: qelrng.BitGenerator("XOR64", stream=1), ValueError, ["XOR64", "stream 1"]),
     (lambda: qelrng.BitGenerator("PCG32I", key=2**31), ValueError, ["PCG32I", "key 2147483648"]),
@@ -173,6 +174,9 @@ def test_no_call_leaves_numpy_drawing_from_a_closed_generator():
                                                                           "2147483647"]),
     (lambda: qelrng.BitGenerator("MH3", seed=1).advance(1), ValueError, ["MH3", "advance"]),
     (lambda: qelrng.BitGenerator("XOR128", seed=1).jumped(), ValueError, ["XOR128", "jump"]),
+    (lambda: qelrng.BitGenerator("MH3", seed=1).seek(5), ValueError, ["MH3", "seek(5)"]),
+    (lambda: qelrng.BitGenerator("FRY2X32", seed=1).seek(2**32), ValueError, ["FRY2X32",
+                                                                             "4294967296"]),
     (lambda: qelrng.BitGenerator("MT64", seed=1).random_raw(4, threads=2**32), ValueError,
      ["threads", "4294967296", "4294967295"]),
     (lambda: qelrng.BitGenerator("MT64", seed=1).random_raw(4, threads=-1), ValueError,
@@ -191,9 +195,34 @@ def test_refusals_name_what_they_refuse(call, error, words):
         assert word in str(refusal.value)
 
 
+@pytest.mark.parametrize("method,start", [("MT64", 0), ("PCG32I", 0), ("FRY4X64", 4),
+                                          ("FRY2X32", 2)])
+def test_seek_puts_the_generator_at_a_position_of_its_words(method, start):
+    words = qelrng.BitGenerator(method, seed=8).random_raw(40)  # native words, two a word
+    per_word = 2 if method in ("PCG32I", "FRY2X32") else 1
+    generator = qelrng.BitGenerator(method, seed=8)
+    np.random.Generator(generator).integers(0, 2**32, dtype=np.uint32)
+    assert generator.seek(start + 10 * per_word) is generator
+    assert generator.state["has_uint32"] == 0
+    assert np.array_equal(generator.random_raw(30), words[10:])
+
+
 def test_a_thread_count_beyond_32_bits_draws_nothing():
     generator, twin = twins()
     with pytest.raises(ValueError):
         generator.random_raw(4, threads=2**32)
     assert generator.random_raw() == twin.random_raw()
     assert np.array_equal(generator.random_raw(10, threads=2**32 - 1), twin.random_raw(10))
+
+
+@pytest.mark.parametrize("method", ["MT64", "FRY4X64", "MTHYBRID", "PCG32I"])
+def test_unaligned_out_arrays_are_filled_as_they_are(method):
+    for fill, dtype in [(lambda g, **k: g.random_raw(**k), np.uint64),
+                        (lambda g, **k: g.uniform(**k), np.float64)]:
+        expected = fill(qelrng.BitGenerator(method, seed=1), size=1001)
+        for threads in (1, 3):
+            storage = np.zeros(8 * 1001 + 1, np.uint8)
+            out = storage[1:].view(dtype)
+            assert not out.flags.aligned
+            assert fill(qelrng.BitGenerator(method, seed=1), out=out, threads=threads) is out
+            assert np.array_equal(out, expected)

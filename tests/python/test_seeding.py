@@ -96,3 +96,20 @@ def test_spawn_gives_children_of_the_same_method_key_and_stream(method):
     # to seed=.
     with pytest.raises(TypeError, match="seed="):
         type(parent)(children[0].seed_seq)
+
+
+def test_reseed_takes_seeds_as_the_constructor_does_and_keeps_numpys_record():
+    generator = qelrng.BitGenerator("PCG64I", seed=3, key=2)
+    rng = np.random.Generator(generator)
+    rng.integers(0, 2**32, dtype=np.uint32)  # a half word waiting, dropped by reseed
+    generator.reseed(seed=[4, 5], key=7)
+    fresh = qelrng.BitGenerator("PCG64I", seed=[4, 5], key=7)
+    assert (generator.seed_used, generator.key, generator.state) == \
+        (fresh.seed_used, 7, fresh.state)
+    assert generator.seed_seq.entropy == [4, 5]
+    assert np.array_equal(rng.random(5), np.random.Generator(fresh).random(5))
+    before = generator.state
+    for seed, error in [(0, ValueError), (2**64, ValueError), ("1", TypeError)]:
+        with pytest.raises(error):
+            generator.reseed(seed=seed)
+    assert generator.state == before

@@ -55,6 +55,9 @@ typedef uint32_t qelrng_status;
 #define QELRNG_ERROR_NULL_ARGUMENT 0x8C7FE904u     /* a null name, buffer or result pointer */
 #define QELRNG_ERROR_CONSTANT_SEQUENCE 0x8C7FE905u /* the method would repeat one word */
 #define QELRNG_ERROR_CANNOT_ADVANCE 0x8C7FE8F0u    /* MH3, XOR128 and RDRAND cannot advance */
+#define QELRNG_ERROR_BEYOND_PERIOD 0x8C7FE8F1u     /* it would overlap another stream */
+#define QELRNG_ERROR_BAD_PARAMETER 0x8C7FE8F4u     /* a variate's parameter outside its domain */
+#define QELRNG_ERROR_SIZE_OVERFLOW 0x8C7FE8F5u     /* more bytes than memory can hold */
 #define QELRNG_ERROR_POSITION_RANGE 0x8C7FE920u    /* beyond the positions the method seeks */
 
 /* The slots a generator draws from: `standard` is the generator's own uniform function,
@@ -149,18 +152,85 @@ QELRNG_API qelrng_status qelrng_bits(qelrng_generator* generator, qelrng_slot do
  * from its seed, key and stream and puts it on substream `index` of them: substreams do
  * not overlap, and substream 0 is the seeded sequence. qelrng_jump moves the generator
  * forward by `jumps` substreams' lengths from where it stands. MH3, XOR128 and RDRAND
- * cannot advance (QELRNG_ERROR_CANNOT_ADVANCE); a refused call leaves the generator as it
- * was. */
+ * cannot advance (QELRNG_ERROR_CANNOT_ADVANCE). Nothing overlaps in silence: a distance not
+ * below the method's period, and a substream index or jump count whose substream does not
+ * fit whole in the period (PCG64I from 2^16 on, PCG32I from 2^8, RANUNI from 255, XOR64
+ * from 65,535) are refused with QELRNG_ERROR_BEYOND_PERIOD; qelrng_substream_count says
+ * how many fit. A refused call leaves the generator as it was. */
 QELRNG_API qelrng_status qelrng_advance(qelrng_generator* generator, uint64_t distance_low,
                                         uint64_t distance_high);
 QELRNG_API qelrng_status qelrng_substream(qelrng_generator* generator, uint64_t index);
 QELRNG_API qelrng_status qelrng_jump(qelrng_generator* generator, uint64_t jumps);
+/* The number of substreams that fit whole in the method's period, from the generator's
+ * seed, key and stream (UINT64_MAX: 2^64 - 1 or more, every index fits; 0 for a method that
+ * cannot advance or a null generator). */
+QELRNG_API uint64_t qelrng_substream_count(const qelrng_generator* generator);
 /* qelrng_fill on up to `threads` threads (0: one for each processor the process may use):
  * the same values, and the generator left in the same state, whatever the number of
  * threads. */
 QELRNG_API qelrng_status qelrng_fill_parallel(qelrng_generator* generator, qelrng_slot slot,
                                               void* destination, uint64_t destination_bytes,
                                               uint64_t count, uint32_t threads);
+
+/* Variates: fills of `count` values on up to `threads` threads (0: one for each processor
+ * the process may use), the same values and the generator left in the same state whatever
+ * the number of threads. Each value reads exactly one word of the method: value i of a
+ * fill reads word i of the generator's next_u64 sequence (the doubles and the integers)
+ * or of its next_u32 sequence (the float32 variates), so a fill of n values moves the
+ * generator by n such words and a slice [a, b) of a fill of n can be computed alone:
+ * qelrng_skip(a), a fill of b - a values, qelrng_skip(n - b). A value that needs more
+ * words (a rejection) takes them from its own extension of its word, never from the
+ * generator. Bad parameters are refused before anything is drawn, and a refused call
+ * writes nothing: QELRNG_ERROR_NO_GENERATOR; QELRNG_ERROR_NULL_ARGUMENT for a null buffer
+ * with a count above 0; QELRNG_ERROR_BAD_PARAMETER for a NaN or infinite parameter, sd or
+ * scale below 0, lo above hi, a >= b or an infinite b - a; QELRNG_ERROR_SIZE_OVERFLOW for
+ * more values than memory can hold. */
+
+/* Normal values mean + sd z of the standard normal z (a ziggurat of the 64-bit word;
+ * normal(0, 1) is z itself), float32 ones of the 32-bit word; exponential values scale e of
+ * the standard exponential e of the 64-bit word. sd and scale may be 0. */
+QELRNG_API qelrng_status qelrng_normal(qelrng_generator* generator, double mean, double sd,
+                                       double* out, size_t count, unsigned threads);
+QELRNG_API qelrng_status qelrng_normal_f32(qelrng_generator* generator, float mean, float sd,
+                                           float* out, size_t count, unsigned threads);
+QELRNG_API qelrng_status qelrng_exponential(qelrng_generator* generator, double scale, double* out,
+                                            size_t count, unsigned threads);
+/* Doubles in [a, b): a + (b - a) u with u = (w >> 11) 2^-53 of the 64-bit word w, never b.
+ * Floats in [a, b): a + (b - a) u in float arithmetic, u = (w >> 8) 2^-24 of the 32-bit
+ * word w. */
+QELRNG_API qelrng_status qelrng_uniform_range(qelrng_generator* generator, double a, double b,
+                                              double* out, size_t count, unsigned threads);
+QELRNG_API qelrng_status qelrng_uniform_f32(qelrng_generator* generator, float a, float b,
+                                            float* out, size_t count, unsigned threads);
+/* Integers in [lo, hi], exactly unbiased, any range up to the whole width (Lemire's
+ * multiply-and-reject on the 64-bit word). */
+QELRNG_API qelrng_status qelrng_integers_i32(qelrng_generator* generator, int32_t lo, int32_t hi,
+                                             int32_t* out, size_t count, unsigned threads);
+QELRNG_API qelrng_status qelrng_integers_u32(qelrng_generator* generator, uint32_t lo, uint32_t hi,
+                                             uint32_t* out, size_t count, unsigned threads);
+QELRNG_API qelrng_status qelrng_integers_i64(qelrng_generator* generator, int64_t lo, int64_t hi,
+                                             int64_t* out, size_t count, unsigned threads);
+QELRNG_API qelrng_status qelrng_integers_u64(qelrng_generator* generator, uint64_t lo, uint64_t hi,
+                                             uint64_t* out, size_t count, unsigned threads);
+/* Shuffles `count` items of `item_size` bytes in place, every arrangement exactly as
+ * likely (Fisher-Yates from the top, its indices batched several to a word), and writes a
+ * uniform permutation of 0 .. count - 1 (the shuffle of 0, 1, ..., count - 1). These are
+ * not addressable: they read next_u64 words one after another, one for each batch of
+ * indices and one more for each refused batch, on the calling thread. Fewer than two
+ * items draw nothing. QELRNG_ERROR_BAD_PARAMETER for an item size of 0,
+ * QELRNG_ERROR_SIZE_OVERFLOW when count * item_size overflows. */
+QELRNG_API qelrng_status qelrng_shuffle(qelrng_generator* generator, void* items, size_t count,
+                                        size_t item_size);
+QELRNG_API qelrng_status qelrng_permutation(qelrng_generator* generator, uint64_t* out,
+                                            size_t count);
+/* Moves the generator past `values` values of a variate whose values read `value_bits`
+ * (64 or 32) bit words each, exactly as a fill of that many would: the slice tool.
+ * QELRNG_ERROR_BAD_PARAMETER for another width, QELRNG_ERROR_CANNOT_ADVANCE for MH3,
+ * XOR128 and RDRAND (which still fill, on one thread). On the 32-bit Twisters (MT1998,
+ * MT32, MTHYBRID), whose draws pass over a zero word, the skip counts every word the
+ * recurrence makes: a slice computed alone equals the whole fill's unless a zero word
+ * (about one in 2^32) falls before it; the threaded fills check for this and stay exact. */
+QELRNG_API qelrng_status qelrng_skip(qelrng_generator* generator, uint64_t values, int value_bits);
 
 /* Snapshots: everything the generator's sequence depends on, as bytes that a generator
  * of the same method restores to continue the same sequence. */

@@ -11,7 +11,9 @@
 // Words are drawn ahead into a buffer a couple of thousand at a time, so one draw costs about
 // what an inline engine's does. The buffer is invisible: saving, restoring, comparing,
 // printing, copying, advancing, seeking and every other draw see the generator exactly
-// where the words taken so far leave it, as if each had been drawn alone.
+// where the words taken so far leave it, as if each had been drawn alone. Handing the
+// unread words back changes the buffer, so a generator is used by one thread at a time,
+// its const members (save, ==, <<) included.
 #pragma once
 
 // Under an older standard the header stops at one line that says why, and nothing after it
@@ -203,7 +205,8 @@ class BasicGenerator {
 
     // One word, from the buffer.
     result_type operator()() {
-        if (cursor_ == end_) refill();
+        if (cursor_ == end_) [[unlikely]]
+            refill();
         return *cursor_++;
     }
 
@@ -292,6 +295,55 @@ class BasicGenerator {
         fill_raw(slot, out.data(), out.size_bytes(), out.size(), threads);
     }
 
+    // Variates, each a fill of a whole span in one call on up to `threads` threads (0: one
+    // a processor), with the same values whatever the number of threads. Value i reads word
+    // i of the method's next_u64 sequence (next_u32 for floats) from where the generator
+    // stands, so a fill of n values moves it by n words (qelrng.h says which word gives
+    // which value). Bad parameters are refused before anything is drawn.
+    void normal(std::span<double> out, double mean = 0.0, double sd = 1.0, unsigned threads = 1) {
+        drawn_by(&qelrng_normal, mean, sd, out.data(), out.size(), threads);
+    }
+    void normal(std::span<float> out, float mean = 0.0f, float sd = 1.0f, unsigned threads = 1) {
+        drawn_by(&qelrng_normal_f32, mean, sd, out.data(), out.size(), threads);
+    }
+    void exponential(std::span<double> out, double scale = 1.0, unsigned threads = 1) {
+        drawn_by(&qelrng_exponential, scale, out.data(), out.size(), threads);
+    }
+    // Doubles or floats in [a, b).
+    void uniform(std::span<double> out, double a, double b, unsigned threads = 1) {
+        drawn_by(&qelrng_uniform_range, a, b, out.data(), out.size(), threads);
+    }
+    void uniform(std::span<float> out, float a, float b, unsigned threads = 1) {
+        drawn_by(&qelrng_uniform_f32, a, b, out.data(), out.size(), threads);
+    }
+    // Integers in [lo, hi], exactly unbiased.
+    void integers(std::span<int32_t> out, int32_t lo, int32_t hi, unsigned threads = 1) {
+        drawn_by(&qelrng_integers_i32, lo, hi, out.data(), out.size(), threads);
+    }
+    void integers(std::span<uint32_t> out, uint32_t lo, uint32_t hi, unsigned threads = 1) {
+        drawn_by(&qelrng_integers_u32, lo, hi, out.data(), out.size(), threads);
+    }
+    void integers(std::span<int64_t> out, int64_t lo, int64_t hi, unsigned threads = 1) {
+        drawn_by(&qelrng_integers_i64, lo, hi, out.data(), out.size(), threads);
+    }
+    void integers(std::span<uint64_t> out, uint64_t lo, uint64_t hi, unsigned threads = 1) {
+        drawn_by(&qelrng_integers_u64, lo, hi, out.data(), out.size(), threads);
+    }
+    // Every arrangement of the items exactly as likely, in place; a uniform permutation of
+    // 0 .. out.size() - 1. Both read words one after another on this thread.
+    template <class T>
+    requires std::is_trivially_copyable_v<T>
+    void shuffle(std::span<T> items) {
+        drawn_by(&qelrng_shuffle, static_cast<void*>(items.data()), items.size(), sizeof(T));
+    }
+    void permutation(std::span<uint64_t> out) {
+        drawn_by(&qelrng_permutation, out.data(), out.size());
+    }
+    // Moves past `values` values of a variate whose values read `value_bits` (64 or 32) bit
+    // words, as a fill of that many would: a slice [a, b) of a fill of n is skip(a), a fill
+    // of b - a values, skip(n - b).
+    void skip(uint64_t values, int value_bits = 64) { drawn_by(&qelrng_skip, values, value_bits); }
+
     // Streams: forward by a distance in native words (up to 2^128 - 1), onto a substream of
     // the seed, key and stream, or forward by whole substreams.
     void advance(uint64_t distance_low, uint64_t distance_high = 0) {
@@ -325,7 +377,8 @@ class BasicGenerator {
 
     std::string_view method() const { return qelrng_method(live()); }
     uint64_t seed_used() const { return qelrng_seed_used(live()); }
-    // The C generator, standing where this one stands; draws through it move this one on.
+    // The C generator, standing where this one stands until this one draws again; draws
+    // through it in between move this one on.
     qelrng_generator* handle() {
         hand_back();
         return generator_;
@@ -420,7 +473,7 @@ class BasicGenerator {
 
     // The next buffer of words. `origin_` keeps the state they were drawn from, so that the
     // unread ones can be handed back. Kept out of the draw, which then inlines.
-    [[gnu::noinline, gnu::cold]] void refill() {
+    [[gnu::noinline]] void refill() {
         live();
         if (origin_ == nullptr) {
             const std::vector<std::byte> state = save();
@@ -455,6 +508,13 @@ class BasicGenerator {
     void empty_buffer() const {
         cursor_ = nullptr;
         end_ = nullptr;
+    }
+
+    // A C call that draws from where this generator stands.
+    template <class... Args>
+    void drawn_by(qelrng_status (*call)(qelrng_generator*, Args...), Args... args) {
+        hand_back();
+        check(call(generator_, args...));
     }
 
     template <class Value>

@@ -1,0 +1,63 @@
+// The fill machinery every variate shares. A variate reads exactly one word of the method
+// per value: value i of a fill is a pure function of word i of the method's next_u64
+// sequence (the 64-bit variates) or next_u32 sequence (the float32 ones), with any further
+// words it needs taken from its own extension (variates/extension_words.h). So a fill is
+// words turned into values one for one:
+//
+//   - the words come from rng_fill in chunks that stay in the first-level cache: into the
+//     output itself where a value is as wide as a word (and converted there in place),
+//     into a chunk buffer otherwise, and are converted chunk by chunk while still warm;
+//   - on several threads, each thread takes a copy of the object advanced to its piece's
+//     first word, and the object ends where the last piece ended, which is where one
+//     thread would have left it;
+//   - a slice [a, b) of a fill of n values is skip(a), a fill of b - a values, skip(n - b).
+//
+// The 32-bit Twisters draw past a zero word, while rng_advance counts it (about once in
+// 2^32 words): every piece of a threaded fill is therefore checked to start where its
+// predecessor ended and filled again from there where it does not, so a threaded fill is
+// always the one-thread fill. A slice computed alone on those methods starts at the
+// recurrence word the advance counts, which is the whole fill's word unless a zero word
+// falls before it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/rng_object.h"
+
+namespace variates {
+
+// The width of the words a variate reads: the method's next_u64 or next_u32 sequence.
+enum class WordWidth : int { k64 = 64, k32 = 32 };
+
+// Turns `count` words at `words` into `count` values at `out`. When a value is as wide as
+// a word, `out` is the words' own storage (the conversion runs in place).
+using ConvertWords = void (*)(const void* words, void* out, size_t count, const void* parameters);
+
+// A variate as the machinery sees it: the words it reads, the bytes of its value and its
+// conversion with the parameters that conversion reads.
+struct Variate {
+    WordWidth width;
+    size_t value_bytes;
+    ConvertWords convert;
+    const void* parameters;
+};
+
+// The least number of values a thread is given: the machinery's own, which grows with the
+// cost of the method's advance. The tests give less, to split small buffers at many places.
+inline constexpr uint64_t kOwnLeastPiece = 0;
+
+// Writes `count` values of the variate at `out` on up to `threads` threads (0: as many as
+// the processors this process may run on), leaving the object where `count` draws of the
+// variate's words would leave it. A method that cannot advance fills on the calling
+// thread. Returns 0, or rng_fill's refusal with nothing written and nothing drawn. The
+// caller checks the variate's parameters and the buffer first.
+uint32_t fill(RngObject* object, const Variate& variate, void* out, uint64_t count,
+              uint32_t threads, uint64_t least_piece = kOwnLeastPiece);
+
+// Moves the object past `values` values of a variate that reads words of `width`, exactly
+// as a fill of that many would (but see the Twisters above). Returns 0; kStatusNoObject;
+// kStatusCannotAdvance for a method that cannot advance, leaving the object unchanged.
+uint32_t skip(RngObject* object, uint64_t values, WordWidth width);
+
+}  // namespace variates
