@@ -38,7 +38,11 @@ def main():
     args = parser.parse_args()
     numpy_pcg64 = np.random.Generator(np.random.PCG64(1))
     numpy_mt19937 = np.random.Generator(np.random.MT19937(1))
-    ours = {m: qelrng.BitGenerator(m, seed=1, key=1 if m.startswith("SUBKEY") else 0)
+    # SUBKEY64's words are a progression, which the bit generator takes only when told to,
+    # and with an odd stream, whose step changes every bit; its speed is what is measured
+    # here, not its randomness.
+    ours = {m: qelrng.BitGenerator(m, seed=1, key=1, stream=1, allow_progression=True)
+            if m.startswith("SUBKEY") else qelrng.BitGenerator(m, seed=1)
             for m in ("MT64", "PCG64I", "SUBKEY64", "FRY4X64")}
     doubles = np.empty(SIZE)
     words = np.empty(SIZE, dtype=np.uint64)
