@@ -205,7 +205,8 @@ class BasicGenerator {
 
     // One word, from the buffer.
     result_type operator()() {
-        if (cursor_ == end_) refill();
+        if (cursor_ == end_) [[unlikely]]
+            refill();
         return *cursor_++;
     }
 
@@ -471,7 +472,7 @@ class BasicGenerator {
 
     // The next buffer of words. `origin_` keeps the state they were drawn from, so that the
     // unread ones can be handed back. Kept out of the draw, which then inlines.
-    [[gnu::noinline, gnu::cold]] void refill() {
+    [[gnu::noinline]] void refill() {
         live();
         if (origin_ == nullptr) {
             const std::vector<std::byte> state = save();
