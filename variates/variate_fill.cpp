@@ -50,7 +50,7 @@ void fill_in_chunks(RngObject* object, const Variate& variate, uint8_t* out, uin
     const size_t bytes = word_bytes(variate.width);
     const uint32_t slot = slot_of(variate.width);
     const size_t chunk_words = kChunkBytes / bytes;
-    const bool in_place = variate.value_bytes == bytes;
+    const bool in_place = variate.in_place && variate.value_bytes == bytes;
     alignas(64) uint8_t chunk[kChunkBytes];
     for (uint64_t done = 0; done < count;) {
         const auto length = static_cast<size_t>(std::min<uint64_t>(chunk_words, count - done));
