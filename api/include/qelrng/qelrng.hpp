@@ -377,7 +377,8 @@ class BasicGenerator {
 
     std::string_view method() const { return qelrng_method(live()); }
     uint64_t seed_used() const { return qelrng_seed_used(live()); }
-    // The C generator, standing where this one stands; draws through it move this one on.
+    // The C generator, standing where this one stands until this one draws again; draws
+    // through it in between move this one on.
     qelrng_generator* handle() {
         hand_back();
         return generator_;
