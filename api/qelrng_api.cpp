@@ -169,8 +169,12 @@ qelrng_status advance_refusal(qelrng_generator* generator, std::string_view func
                               std::string_view action, qelrng_status status) {
     if (status == QELRNG_OK) return QELRNG_OK;
     const RngMethod& method = *object_of(generator)->method;
-    const std::string what = status == QELRNG_ERROR_CANNOT_ADVANCE ? cannot_advance(method, action)
-                                                                   : status_text(status);
+    std::string what = status == QELRNG_ERROR_CANNOT_ADVANCE ? cannot_advance(method, action)
+                                                             : status_text(status);
+    if (status == QELRNG_ERROR_BEYOND_PERIOD) {
+        what += " (the period of " + std::string(method.name) + " holds " +
+                std::to_string(rng_substream_count(object_of(generator))) + " substreams)";
+    }
     return refused(generator, status, in_call(function, what));
 }
 
@@ -344,14 +348,12 @@ qelrng_status qelrng_substream(qelrng_generator* generator, uint64_t index) {
 
 qelrng_status qelrng_jump(qelrng_generator* generator, uint64_t jumps) {
     if (generator == nullptr) return no_generator("qelrng_jump");
-    RngObject* object = object_of(generator);
-    // The same stride as the substreams, from where the generator stands.
-    const MethodRow* row = method_row_of_record(*object->method);
-    if (row == nullptr || row->advance->advance == nullptr)
-        return advance_refusal(generator, "qelrng_jump", "jump", QELRNG_ERROR_CANNOT_ADVANCE);
-    row->advance->advance(object->state[0],
-                          WordDistance::stride_times(jumps, row->advance->substream_shift));
-    return QELRNG_OK;
+    return advance_refusal(generator, "qelrng_jump", "jump", rng_jump(object_of(generator), jumps));
+}
+
+uint64_t qelrng_substream_count(const qelrng_generator* generator) {
+    if (generator == nullptr) return 0;
+    return rng_substream_count(object_of(generator));
 }
 
 qelrng_status qelrng_slot_from_name(const char* name, qelrng_slot* slot) {

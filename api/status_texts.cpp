@@ -32,6 +32,9 @@ constexpr StatusText kStatusTexts[] = {
     {QELRNG_ERROR_OUT_OF_MEMORY, "out of memory"},
     {QELRNG_ERROR_NULL_ARGUMENT, "a name, buffer or result pointer is null"},
     {QELRNG_ERROR_CANNOT_ADVANCE, "the method cannot advance"},
+    {QELRNG_ERROR_BEYOND_PERIOD,
+     "the distance or substream reaches beyond the method's period: it would overlap another "
+     "stream"},
     {QELRNG_ERROR_BAD_PARAMETER, "a parameter lies outside the variate's domain"},
     {QELRNG_ERROR_SIZE_OVERFLOW, "more values than memory can hold"},
     {QELRNG_ERROR_POSITION_RANGE, "the position is beyond those the method can seek"},

@@ -166,6 +166,8 @@ const bool kRegistered = [] {
         if (!registered.insert(object->record.name).second) continue;
         if (rng_advance(object, 0, 0) != 0) continue;
         for (const Distance& distance : kDistances) {
+            // A distance beyond a short period is refused, not measured.
+            if (rng_advance(object, distance.low, distance.high) != 0) continue;
             const std::string name =
                 "advance/" + std::string(object->record.name) + "/" + distance.name;
             benchmark::RegisterBenchmark(name.c_str(), advance_by, object, distance);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/draw_slots.h"
+#include "cli/draw_variates.h"
 #include "cli/number_text.h"
 #include "host/settings_store.h"
 
@@ -56,7 +57,13 @@ enum class DrawFormat { dec, hex, raw };
 struct DrawRequest {
     GeneratorSetup setup;
     const DrawSlot* slot;  // never null
-    uint64_t count = 10;   // 0 with raw: until the reader closes the pipe
+    bool slot_given = false;
+    // A variate drawn in place of the slot's numbers, with its parameters: the options as
+    // given, and once the command line is read, their values.
+    const DrawVariate* variate = nullptr;
+    VariateOptions variate_options;
+    VariateParameters parameters;
+    uint64_t count = 10;  // 0 with raw: until the reader closes the pipe
     DrawFormat format = DrawFormat::dec;
     // A snapshot file to write once every number has been written.
     std::optional<std::string> save_state;

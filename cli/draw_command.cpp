@@ -5,6 +5,7 @@
 
 #include "cli/buffered_output.h"
 #include "cli/commands.h"
+#include "cli/draw_variate_values.h"
 #include "cli/generator_session.h"
 #include "cli/number_encoding.h"
 #include "cli/print_problem.h"
@@ -96,14 +97,23 @@ int run_draw(const DrawRequest& request) {
         return failure->exit_status;
     }
     RngObject& object = session.object();
-    if (rng_fill(&object, request.slot->number, nullptr, 0) == kStatusEmptySlot) {
+    if (request.variate != nullptr) {
+        if (std::optional<std::string> problem = refused_parameters(object, request)) {
+            print_problem(*problem);
+            return 2;
+        }
+    } else if (rng_fill(&object, request.slot->number, nullptr, 0) == kStatusEmptySlot) {
         print_problem("--slot: the method " + std::string(session.method().name) +
                       " leaves the slot " + std::string(request.slot->name) + " empty");
         return 2;
     }
 
     BufferedOutput out(stdout);
-    draw(object, request, out);
+    if (request.variate != nullptr) {
+        draw_variate(object, request, out);
+    } else {
+        draw(object, request, out);
+    }
     const int status = out.finish();
     if (status != 0 || !request.save_state) return status;
     // A reader that closed the pipe before the last byte, at any write up to the last,

@@ -10,6 +10,7 @@
 #include "engine/repeated_word.h"
 #include "engine/rng_advance.h"
 #include "module/func_env.h"
+#include "settings/message_ids.h"
 
 namespace qelrng_cli {
 
@@ -206,11 +207,26 @@ std::optional<SetupFailure> GeneratorSession::seek(uint64_t position) {
     return SetupFailure{"--seek: the method " + std::string(record.name) + " has no seek slot", 2};
 }
 
-// An advance the method cannot make; the method list says why.
+// An advance the method cannot make; the method list says why. One that would overlap
+// another stream names the bound it passes.
 std::optional<SetupFailure> GeneratorSession::refused_advance(const char* option,
                                                               uint32_t status) const {
     if (status == 0) return std::nullopt;
-    return SetupFailure{std::string(option) + ": the method " + method().name +
+    const std::string name = method().name;
+    if (status == kStatusBeyondPeriod) {
+        if (std::string_view(option) == "--substream") {
+            return SetupFailure{std::string(option) + ": the period of " + name + " holds " +
+                                    std::to_string(rng_substream_count(object_)) +
+                                    " substreams (0 to " +
+                                    std::to_string(rng_substream_count(object_) - 1) +
+                                    "); a later one would overlap another",
+                                2};
+        }
+        return SetupFailure{std::string(option) + ": the distance is not below the period of " +
+                                name + ", so the words reached would repeat earlier ones",
+                            2};
+    }
+    return SetupFailure{std::string(option) + ": the method " + name +
                             " cannot advance ('qelrng methods' says why)",
                         2};
 }

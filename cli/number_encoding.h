@@ -1,5 +1,5 @@
 // How one drawn number looks in each output format:
-//   dec  integers in decimal, doubles as "%.17g", one a line;
+//   dec  integers in decimal, doubles as "%.17g", floats as "%.9g", one a line;
 //   hex  0x and 8 (32-bit) or 16 (64-bit) lower-case digits, a double as its bit pattern;
 //   raw  the number's bytes, little-endian, 4 or 8 of them, nothing between.
 #pragma once
@@ -26,6 +26,12 @@ inline uint64_t word_of(uint64_t value) {
 inline uint64_t word_of(double value) {
     return std::bit_cast<uint64_t>(value);
 }
+inline uint32_t word_of(float value) {
+    return std::bit_cast<uint32_t>(value);
+}
+inline uint64_t word_of(int64_t value) {
+    return static_cast<uint64_t>(value);
+}
 
 // Writes the value into `out` (kEncodedMax bytes) and returns the bytes written.
 template <DrawFormat F, class T>
@@ -33,7 +39,10 @@ size_t encode(T value, char* out) {
     if constexpr (F == DrawFormat::dec) {
         std::to_chars_result end{};
         if constexpr (std::is_floating_point_v<T>) {
-            end = std::to_chars(out, out + kEncodedMax - 1, value, std::chars_format::general, 17);
+            // Enough digits to read every value back: 17 for a double, 9 for a float.
+            constexpr int kPrecision = sizeof(T) == 8 ? 17 : 9;
+            end = std::to_chars(out, out + kEncodedMax - 1, value, std::chars_format::general,
+                                kPrecision);
         } else {
             end = std::to_chars(out, out + kEncodedMax - 1, value);
         }

@@ -236,10 +236,18 @@ constexpr std::array kGeneratorOptions = {
               }},
 };
 
+// A variate's parameter as given: read once the variate is known.
+template <std::optional<std::string> VariateOptions::*Parameter>
+OptionError keep_parameter(std::string_view value, DrawRequest& request) {
+    request.variate_options.*Parameter = std::string(value);
+    return std::nullopt;
+}
+
 constexpr std::array kDrawOptions = {
     Option<DrawRequest>{"slot",
                         [](std::string_view v, DrawRequest& r) -> OptionError {
                             r.slot = find_draw_slot(v);
+                            r.slot_given = true;
                             if (r.slot == nullptr) {
                                 return "unknown slot " + in_quotes(v) +
                                        " ('qelrng draw --help' lists the slots)";
@@ -251,6 +259,20 @@ constexpr std::array kDrawOptions = {
         [](std::string_view v, DrawRequest& r) { return assign(whole(v, "the count"), r.count); }},
     Option<DrawRequest>{"format", [](std::string_view v,
                                      DrawRequest& r) { return choose(v, kDrawFormats, r.format); }},
+    Option<DrawRequest>{"variate",
+                        [](std::string_view v, DrawRequest& r) -> OptionError {
+                            r.variate = find_draw_variate(v);
+                            if (r.variate == nullptr) {
+                                return "unknown variate " + in_quotes(v) +
+                                       " ('qelrng draw --help' lists the variates)";
+                            }
+                            return std::nullopt;
+                        }},
+    Option<DrawRequest>{"mean", &keep_parameter<&VariateOptions::mean>},
+    Option<DrawRequest>{"sd", &keep_parameter<&VariateOptions::sd>},
+    Option<DrawRequest>{"scale", &keep_parameter<&VariateOptions::scale>},
+    Option<DrawRequest>{"low", &keep_parameter<&VariateOptions::low>},
+    Option<DrawRequest>{"high", &keep_parameter<&VariateOptions::high>},
     Option<DrawRequest>{"save-state",
                         [](std::string_view v, DrawRequest& r) -> OptionError {
                             r.save_state = std::string(v);
@@ -276,12 +298,63 @@ OptionError conflicting_setup_options(const GeneratorSetup& setup) {
     return std::nullopt;
 }
 
+// One parameter of a variate: read into `value` when the variate takes it, refused when it
+// does not.
+template <class T>
+OptionError read_parameter(const std::optional<std::string>& text, std::string_view option,
+                           bool taken, const DrawVariate* variate,
+                           Parsed<T> (*read)(std::string_view), T& value) {
+    if (!text) return std::nullopt;
+    if (variate == nullptr)
+        return "--" + std::string(option) + " is a parameter of a variate and needs --variate";
+    if (!taken) {
+        return "--" + std::string(option) + " is no parameter of the variate " +
+               std::string(variate->name) +
+               " (its parameters: " + std::string(variate->parameters) + ")";
+    }
+    if (OptionError problem = assign(read(*text), value))
+        return "--" + std::string(option) + ": " + *problem;
+    return std::nullopt;
+}
+
+// The variate's parameters read from their options, each by the variate's own kind.
+OptionError read_variate_parameters(DrawRequest& r) {
+    const VariateOptions& given = r.variate_options;
+    const VariateKind kind = r.variate != nullptr ? r.variate->kind : VariateKind::permutation;
+    const bool normal = kind == VariateKind::normal || kind == VariateKind::normal_f32;
+    const bool interval = kind == VariateKind::uniform || kind == VariateKind::uniform_f32;
+    const bool integers = kind == VariateKind::integers;
+    VariateParameters& p = r.parameters;
+    if (OptionError e = read_parameter(given.mean, "mean", normal, r.variate, real, p.mean))
+        return e;
+    if (OptionError e = read_parameter(given.sd, "sd", normal, r.variate, real, p.sd)) return e;
+    if (OptionError e = read_parameter(given.scale, "scale", kind == VariateKind::exponential,
+                                       r.variate, real, p.scale))
+        return e;
+    if (integers) {
+        if (OptionError e =
+                read_parameter(given.low, "low", true, r.variate, signed_whole, p.low_integer))
+            return e;
+        return read_parameter(given.high, "high", true, r.variate, signed_whole, p.high_integer);
+    }
+    if (OptionError e = read_parameter(given.low, "low", interval, r.variate, real, p.low))
+        return e;
+    return read_parameter(given.high, "high", interval, r.variate, real, p.high);
+}
+
 // What a draw request cannot ask at once.
-OptionError conflicting_draw_options(const DrawRequest& r) {
+OptionError conflicting_draw_options(DrawRequest& r) {
     if (r.save_state && r.format == DrawFormat::raw && r.count == 0) {
         return std::string("--save-state needs a --count: an endless draw has no last state");
     }
-    return std::nullopt;
+    if (r.variate != nullptr && r.slot_given) {
+        return std::string("--variate draws its own values; it cannot be combined with --slot");
+    }
+    if (r.variate != nullptr && r.variate->kind == VariateKind::permutation &&
+        r.format == DrawFormat::raw && r.count == 0) {
+        return std::string("--variate permutation needs a --count: a permutation has an end");
+    }
+    return read_variate_parameters(r);
 }
 
 constexpr std::array kDumpOptions = {

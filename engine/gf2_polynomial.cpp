@@ -88,6 +88,54 @@ Product clmul_portable(uint64_t a, uint64_t b) noexcept {
     }
 }
 
+// out[0, na + nb) = a * b, four rows at a time, two products per carry-less multiply on
+// 256-bit vectors: b's words spread one to each 128-bit lane, so that one multiply makes
+// a_i b_j and a_i b_(j+1), which fall on the neighbouring columns i + j and i + j + 1.
+// Rows i to i + 3 meet on those columns with b's words j, j - 1, j - 2 and j - 3, so each
+// pair of column sums is loaded and stored once for the four rows, at an offset of whole
+// pairs from the last four rows' stores.
+[[gnu::target("vpclmulqdq,pclmul,avx2")]] void multiply_rows_vpclmul256(
+    const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* out) noexcept {
+    constexpr size_t kBefore = 3;  // zero words before b's, for the rows' offsets
+    __m128i spread[kBefore + kWideWords + 4];
+    for (size_t j = 0; j < kBefore; ++j) spread[j] = _mm_setzero_si128();
+    for (size_t j = 0; j < nb; ++j) {
+        spread[kBefore + j] = _mm_cvtsi64_si128(static_cast<long long>(b[j]));
+    }
+    for (size_t j = nb; j < nb + 4; ++j) spread[kBefore + j] = _mm_setzero_si128();
+    const size_t columns = na + nb + 4;
+    __m128i sums[2 * kWideWords + 8];
+    for (size_t c = 0; c < columns; ++c) sums[c] = _mm_setzero_si128();
+    // a's words, padded with zeros to whole groups of four rows.
+    uint64_t rows[kWideWords + 4];
+    for (size_t i = 0; i < na + 4; ++i) rows[i] = i < na ? a[i] : 0;
+    const auto* y = reinterpret_cast<const __m128i*>(spread) + kBefore;
+    for (size_t i = 0; i < na; i += 4) {
+        const __m256i x0 = _mm256_set1_epi64x(static_cast<long long>(rows[i]));
+        const __m256i x1 = _mm256_set1_epi64x(static_cast<long long>(rows[i + 1]));
+        const __m256i x2 = _mm256_set1_epi64x(static_cast<long long>(rows[i + 2]));
+        const __m256i x3 = _mm256_set1_epi64x(static_cast<long long>(rows[i + 3]));
+        for (size_t j = 0; j < nb + 3; j += 2) {
+            const auto* words = reinterpret_cast<const __m256i*>(y + j);
+            __m256i t = _mm256_clmulepi64_epi128(x0, _mm256_loadu_si256(words), 0x00);
+            const auto* one_back = reinterpret_cast<const __m256i*>(y + j - 1);
+            const auto* two_back = reinterpret_cast<const __m256i*>(y + j - 2);
+            const auto* three_back = reinterpret_cast<const __m256i*>(y + j - 3);
+            t = _mm256_xor_si256(t, _mm256_clmulepi64_epi128(x1, _mm256_loadu_si256(one_back), 0));
+            t = _mm256_xor_si256(t, _mm256_clmulepi64_epi128(x2, _mm256_loadu_si256(two_back), 0));
+            t = _mm256_xor_si256(t,
+                                 _mm256_clmulepi64_epi128(x3, _mm256_loadu_si256(three_back), 0));
+            auto* column = reinterpret_cast<__m256i*>(&sums[i + j]);
+            _mm256_storeu_si256(column, _mm256_xor_si256(_mm256_loadu_si256(column), t));
+        }
+    }
+    uint64_t carry = 0;
+    for (size_t c = 0; c < na + nb; ++c) {
+        out[c] = static_cast<uint64_t>(_mm_cvtsi128_si64(sums[c])) ^ carry;
+        carry = static_cast<uint64_t>(_mm_extract_epi64(sums[c], 1));
+    }
+}
+
 void multiply_portable(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* out,
                        size_t first, size_t last) noexcept {
     uint64_t carry = 0;
@@ -135,6 +183,46 @@ void square_words(const uint64_t* a, size_t n, uint64_t* out) noexcept {
     kSquare(a, n, out);
 }
 
+// Below this many words a product is made column by column; above it, by Karatsuba's
+// three half-size products.
+constexpr size_t kKaratsubaWords = 48;
+
+// out[0, 2n) = a * b for a and b of n words each; scratch holds 4n words more than the
+// halves' own products need (8n in all is enough). Over GF(2) Karatsuba's middle product
+// (a0 + a1)(b0 + b1) - a0 b0 - a1 b1 needs no carries: the sums are exclusive-ors.
+void karatsuba(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* out,
+               uint64_t* scratch) noexcept {
+    if (n < kKaratsubaWords) {
+        static const bool kRows = processor_has_vpclmul256() && !processor_has_vpclmul512();
+        if (kRows) {
+            multiply_rows_vpclmul256(a, n, b, n, out);
+        } else {
+            multiply(a, n, b, n, out, 0, 2 * n - 1);
+        }
+        return;
+    }
+    const size_t h = (n + 1) / 2;  // the low halves' words
+    const size_t l = n - h;        // the high halves'
+    karatsuba(a, b, h, out, scratch);
+    karatsuba(a + h, b + h, l, out + 2 * h, scratch);
+    uint64_t* sum_a = scratch;
+    uint64_t* sum_b = scratch + h;
+    uint64_t* middle = scratch + 2 * h;
+    for (size_t i = 0; i < h; ++i) {
+        sum_a[i] = a[i] ^ (i < l ? a[h + i] : 0);
+        sum_b[i] = b[i] ^ (i < l ? b[h + i] : 0);
+    }
+    karatsuba(sum_a, sum_b, h, middle, scratch + 4 * h);
+    for (size_t i = 0; i < 2 * h; ++i) middle[i] ^= out[i] ^ (i < 2 * l ? out[2 * h + i] : 0);
+    for (size_t i = 0; i < 2 * h; ++i) out[h + i] ^= middle[i];
+}
+
+// out[0, 2n) = a * b for a and b of n words each, by whichever way is faster.
+void product(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* out) noexcept {
+    std::array<uint64_t, 8 * kGf2Words> scratch;
+    karatsuba(a, b, n, out, scratch.data());
+}
+
 // The 64 bits of `words` (of `count` words) from bit `bit` on; zeros beyond the words.
 uint64_t bits_from(const uint64_t* words, size_t count, size_t bit) noexcept {
     const size_t w = bit / 64;
@@ -159,6 +247,22 @@ void add_shifted(uint64_t* words, size_t count, const uint64_t* source, size_t s
         const uint64_t carried = s != 0 && i > 0 ? source[i - 1] >> (64 - s) : 0;
         words[i + offset] ^= low | carried;
     }
+}
+
+// As add_shifted, for a source with a zero word before it and after it, so that every
+// word takes the same exclusive-or and the loop runs on vectors.
+void add_shifted_padded(uint64_t* __restrict words, size_t count, const uint64_t* __restrict source,
+                        size_t source_words, size_t shift) noexcept {
+    const size_t offset = shift / 64;
+    const unsigned s = shift % 64;
+    if (offset >= count) return;
+    const size_t n = std::min(source_words + 1, count - offset);
+    uint64_t* to = words + offset;
+    if (s == 0) {
+        for (size_t i = 0; i < n; ++i) to[i] ^= source[i];
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) to[i] ^= (source[i] << s) | (source[i - 1] >> (64 - s));
 }
 
 }  // namespace
@@ -203,7 +307,7 @@ Gf2Words minimal_polynomial(std::span<const uint64_t> bits, size_t count) {
     return p;
 }
 
-Gf2Modulus::Gf2Modulus(const Gf2Words& p) noexcept : p_(p), mu_{} {
+Gf2Modulus::Gf2Modulus(const Gf2Words& p) : p_(p), mu_{} {
     degree_ = 0;
     for (size_t w = kGf2Words; w-- > 0;) {
         if (p_[w] != 0) {
@@ -231,35 +335,68 @@ Gf2Modulus::Gf2Modulus(const Gf2Words& p) noexcept : p_(p), mu_{} {
         mu_[(j - k) / 64] |= uint64_t{1} << ((j - k) % 64);
         add_shifted(remainder.data(), kWideWords, p_.data(), mu_words_, j - k);
     }
+    build_power_table();
 }
 
-void Gf2Modulus::square(Gf2Words& a) const noexcept {
+void Gf2Modulus::build_power_table() {
+    // The largest base with x^(2^base - 1) below the degree.
+    power_base_ = 0;
+    while ((uint64_t{2} << power_base_) <= static_cast<uint64_t>(degree_)) ++power_base_;
+    const int positions = (kPowerTableBits - power_base_ + 3) / 4;
+    table_.assign(static_cast<size_t>(positions) * 15 * words_, 0);
+    // x^(2^(base + 4t)), then its multiples by 2 to 15 in the exponent.
+    Gf2Words step = power_of_x_by_squaring(WordDistance::of(uint64_t{1} << power_base_));
+    for (int t = 0; t < positions; ++t) {
+        Gf2Words entry = step;
+        for (uint64_t d = 1; d <= 15; ++d) {
+            if (d > 1) entry = multiply(entry, step);
+            std::copy(entry.begin(), entry.begin() + static_cast<long>(words_),
+                      table_.begin() + static_cast<long>(((t * 15) + (d - 1)) * words_));
+        }
+        step = multiply(entry, step);
+    }
+}
+
+void Gf2Modulus::reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept {
     const auto k = static_cast<size_t>(degree_);
-    Gf2Wide wide;
-    square_words(a.data(), words_, wide.data());
-    wide[2 * words_] = 0;
-    // The quotient: ((A / x^k) mu) / x^k, of which only the words from bit k on are made.
-    Gf2Words high;
-    for (size_t w = 0; w < words_; ++w) high[w] = bits_from(wide.data(), 2 * words_, k + 64 * w);
-    Gf2Wide product;
-    const size_t product_words = words_ + mu_words_;
-    product[product_words] = 0;
-    multiply(high.data(), words_, mu_.data(), mu_words_, product.data(), k / 64, product_words - 1);
-    Gf2Words quotient;
+    const size_t n = mu_words_;  // mu's words, at least a residue's
+    // The quotient: ((A / x^k) mu) / x^k.
+    std::array<uint64_t, kGf2Words + 1> high{};
+    for (size_t w = 0; w < words_; ++w) high[w] = bits_from(wide, wide_words, k + 64 * w);
+    Gf2Wide wide_product;
+    product(high.data(), mu_.data(), n, wide_product.data());
+    // A zero word before the quotient and after it, for add_shifted_padded.
+    std::array<uint64_t, kGf2Words + 2> padded_quotient{};
+    uint64_t* quotient = padded_quotient.data() + 1;
     for (size_t w = 0; w < words_; ++w) {
-        quotient[w] = bits_from(product.data() + k / 64, product_words - k / 64, k % 64 + 64 * w);
+        quotient[w] = bits_from(wide_product.data(), 2 * n, k + 64 * w);
     }
     // The residue: A - quotient * p below x^k; the bits from k on cancel.
     for (size_t w = 0; w < words_; ++w) a[w] = wide[w];
     if (sparse_terms_ != 0) {
         for (size_t t = 0; t < sparse_terms_; ++t) {
-            add_shifted(a.data(), words_, quotient.data(), words_, sparse_[t]);
+            add_shifted_padded(a.data(), words_, quotient, words_, sparse_[t]);
         }
     } else {
-        multiply(quotient.data(), words_, p_.data(), mu_words_, product.data(), 0, words_ - 1);
-        for (size_t w = 0; w < words_; ++w) a[w] ^= product[w];
+        product(quotient, p_.data(), n, wide_product.data());
+        for (size_t w = 0; w < words_; ++w) a[w] ^= wide_product[w];
     }
     if (k % 64 != 0) a[words_ - 1] &= (uint64_t{1} << (k % 64)) - 1;
+    for (size_t w = words_; w < kGf2Words; ++w) a[w] = 0;
+}
+
+void Gf2Modulus::square(Gf2Words& a) const noexcept {
+    Gf2Wide wide;
+    square_words(a.data(), words_, wide.data());
+    reduce(wide.data(), 2 * words_, a);
+}
+
+Gf2Words Gf2Modulus::multiply(const Gf2Words& a, const Gf2Words& b) const noexcept {
+    Gf2Wide wide;
+    product(a.data(), b.data(), words_, wide.data());
+    Gf2Words r{};
+    reduce(wide.data(), 2 * words_, r);
+    return r;
 }
 
 void Gf2Modulus::times_x(Gf2Words& a) const noexcept {
@@ -271,7 +408,7 @@ void Gf2Modulus::times_x(Gf2Words& a) const noexcept {
     }
 }
 
-Gf2Words Gf2Modulus::power_of_x(const WordDistance& e) const noexcept {
+Gf2Words Gf2Modulus::power_of_x_by_squaring(const WordDistance& e) const noexcept {
     Gf2Words r{};
     int i = e.bit_length() - 1;
     // The leading bits as one power below the degree, then square and multiply.
@@ -284,6 +421,26 @@ Gf2Words Gf2Modulus::power_of_x(const WordDistance& e) const noexcept {
     for (; i >= 0; --i) {
         square(r);
         if (e.bit(i)) times_x(r);
+    }
+    return r;
+}
+
+Gf2Words Gf2Modulus::power_of_x(const WordDistance& e) const noexcept {
+    if (e.bit_length() > kPowerTableBits) return power_of_x_by_squaring(e);
+    // x^(e mod 2^base) is a term below the degree; each digit above it is one product.
+    Gf2Words r{};
+    const uint64_t leading = e.words[0] & ((uint64_t{1} << power_base_) - 1);
+    r[leading / 64] = uint64_t{1} << (leading % 64);
+    for (int t = 0; power_base_ + 4 * t < kPowerTableBits; ++t) {
+        const int bit = power_base_ + 4 * t;
+        uint64_t d = e.words[bit / 64] >> (bit % 64);
+        if (bit % 64 > 60) d |= e.words[bit / 64 + 1] << (64 - bit % 64);
+        d &= 15;
+        if (d == 0) continue;
+        Gf2Words entry{};
+        const uint64_t* from = table_entry(t, d);
+        std::copy(from, from + words_, entry.begin());
+        r = multiply(r, entry);
     }
     return r;
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/gf2_polynomial.h"
 #include "engine/murmur3.h"
@@ -71,26 +72,59 @@ Gf2Modulus characteristic_modulus() {
 }
 
 // Moves the window (kWords words, oldest first) forward by `distance` steps: one by one
-// when that is cheaper than the polynomial, else by Horner's rule with x^(distance - 1) and
-// one step more. The last step drops what lies outside the polynomial's part of the window:
+// when that is cheaper than the polynomial, else by Horner's rule with q = x^(distance - 1)
+// and one step more. Horner's rule runs on q's coefficients kHornerBits at a time (the
+// sliding window of Haramoto et al.): with the table of h(T) s for every h of degree below
+// kHornerBits, made from the windows s, T s, ... that the words from s run through, the sum
+// takes kHornerBits steps and one table entry per piece instead of an exclusive-or per
+// coefficient. The last step drops what lies outside the polynomial's part of the window:
 // bits that the step never reads again (the low bits of a Twister's oldest word), which a
 // polynomial cannot move.
 template <class L>
 void jump(typename L::Word* window, const WordDistance& distance, const Gf2Modulus& modulus) {
+    using Word = typename L::Word;
+    constexpr size_t kWords = L::kWords;
+    constexpr int kHornerBits = 7;
+    constexpr size_t kEntries = size_t{1} << kHornerBits;
     linear_jump_detail::RunningWindow<L> sum(window);
     const auto direct = static_cast<uint64_t>(2 * modulus.degree());
     if (distance.below(direct)) {
         for (uint64_t n = 0; n < distance.words[0]; ++n) sum.step();
-    } else {
-        const Gf2Words q = modulus.power_of_x(distance.minus(1));
-        int top = modulus.degree() - 1;
-        while (top > 0 && ((q[top / 64] >> (top % 64)) & 1) == 0) --top;
-        // The leading coefficient's term is the window itself.
-        for (int i = top - 1; i >= 0; --i) {
-            sum.step();
-            if (((q[i / 64] >> (i % 64)) & 1) != 0) xor_words(sum.window(), window, L::kWords);
-        }
-        sum.step();
+        std::copy(sum.window(), sum.window() + kWords, window);
+        return;
     }
-    std::copy(sum.window(), sum.window() + L::kWords, window);
+    const Gf2Words q = modulus.power_of_x(distance.minus(1));
+    // table[h] = sum over the one bits j of h of T^j s.
+    std::vector<Word> table(kEntries * kWords, Word{0});
+    linear_jump_detail::RunningWindow<L> from(window);
+    for (int j = 0; j < kHornerBits; ++j) {
+        const size_t bit = size_t{1} << j;
+        for (size_t h = 0; h < bit; ++h) {
+            Word* entry = table.data() + (h | bit) * kWords;
+            std::copy(from.window(), from.window() + kWords, entry);
+            xor_words(entry, table.data() + h * kWords, kWords);
+        }
+        from.step();
+    }
+    auto piece = [&q](int i) {
+        // Coefficients kHornerBits i to kHornerBits (i + 1) - 1 of q.
+        const int bit = kHornerBits * i;
+        uint64_t v = q[bit / 64] >> (bit % 64);
+        if (bit % 64 + kHornerBits > 64 && bit / 64 + 1 < static_cast<int>(kGf2Words)) {
+            v |= q[bit / 64 + 1] << (64 - bit % 64);
+        }
+        return static_cast<size_t>(v & (kEntries - 1));
+    };
+    int top = (modulus.degree() - 1) / kHornerBits;
+    while (top > 0 && piece(top) == 0) --top;
+    std::copy(table.data() + piece(top) * kWords, table.data() + (piece(top) + 1) * kWords,
+              sum.window());
+    for (int i = top - 1; i >= 0; --i) {
+        for (int j = 0; j < kHornerBits; ++j) sum.step();
+        if (const size_t h = piece(i); h != 0) {
+            xor_words(sum.window(), table.data() + h * kWords, kWords);
+        }
+    }
+    sum.step();
+    std::copy(sum.window(), sum.window() + kWords, window);
 }

@@ -80,14 +80,25 @@ inline bool processor_has_pclmul() noexcept {
     return kPclmul;
 }
 
-// Whether this processor multiplies carry-less four at a time (VPCLMULQDQ on 512-bit
-// vectors, with the AVX-512 subsets of QELRNG_AVX512_FEATURES).
-inline bool processor_has_vpclmul512() noexcept {
+// Whether this processor has VPCLMULQDQ, carry-less products on whole vectors.
+inline bool processor_has_vpclmulqdq() noexcept {
     static const bool kVpclmul = [] {
         unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
         if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
         constexpr unsigned kVpclmulqdq = 1U << 10;  // leaf 7, ecx
-        return (ecx & kVpclmulqdq) != 0 && processor_has_avx512();
+        return (ecx & kVpclmulqdq) != 0;
     }();
     return kVpclmul;
+}
+
+// Whether the paths may multiply carry-less two at a time (VPCLMULQDQ on 256-bit vectors,
+// with AVX2).
+inline bool processor_has_vpclmul256() noexcept {
+    return processor_has_vpclmulqdq() && processor_has_avx2();
+}
+
+// Whether the paths may multiply carry-less four at a time (VPCLMULQDQ on 512-bit
+// vectors, with the AVX-512 subsets of QELRNG_AVX512_FEATURES).
+inline bool processor_has_vpclmul512() noexcept {
+    return processor_has_vpclmulqdq() && processor_has_avx512();
 }

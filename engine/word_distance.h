@@ -54,12 +54,14 @@ struct WordDistance {
         return r;
     }
 
-    // The distance divided by 2^shift, for shifts from 1 to 63.
+    // The distance divided by 2^shift, for shifts from 0 to 255.
     constexpr WordDistance shifted_down(int shift) const noexcept {
         WordDistance d;
-        for (int w = 0; w < kWords; ++w) {
-            d.words[w] = words[w] >> shift;
-            if (w + 1 < kWords) d.words[w] |= words[w + 1] << (64 - shift);
+        const int word = shift / 64;
+        const int bit = shift % 64;
+        for (int w = 0; w + word < kWords; ++w) {
+            d.words[w] = words[w + word] >> bit;
+            if (bit != 0 && w + word + 1 < kWords) d.words[w] |= words[w + word + 1] << (64 - bit);
         }
         return d;
     }
@@ -87,6 +89,14 @@ struct WordDistance {
             if (borrow == 0) break;
         }
         return d;
+    }
+
+    // Whether the distance is below another.
+    constexpr bool below(const WordDistance& other) const noexcept {
+        for (int w = kWords - 1; w >= 0; --w) {
+            if (words[w] != other.words[w]) return words[w] < other.words[w];
+        }
+        return false;
     }
 
     // Whether the distance is below a word.

@@ -63,26 +63,43 @@ constexpr const char* kCounter = "O(1) counter";
 constexpr const char* kJump = "O(log n) jump polynomial";
 constexpr const char* kNotLinear = "no (step not linear)";
 
+// Periods in native words; the Twisters', the long xorshift methods' and FRY4X64's lie
+// beyond every distance.
+constexpr RngPeriodFn kBeyond = &period_beyond_distances;
+constexpr RngPeriodFn kXor64Period = &fixed_period<64, 1>;
+constexpr RngPeriodFn kPcg64iPeriod = &fixed_period<64>;
+constexpr RngPeriodFn kPcg32iPeriod = &fixed_period<32>;
+constexpr RngPeriodFn kRanuniPeriod = &fixed_period<31, 2>;  // the multiplier's order
+constexpr RngPeriodFn kFry2x64Period = &fixed_period<129>;   // 2^128 blocks of 2 words
+constexpr RngPeriodFn kFry2x32Period = &fixed_period<65>;    // 2^64 blocks of 2 words
+
 // Substream strides: 2^128 words where the period allows it; 2^48, 2^24 and 2^23 words for
-// the methods whose periods are about 2^64, 2^32 and 2^31; the Threefry methods step a
-// counter word of their own.
-constexpr MethodAdvance kXor64Advance = {&xor64_advance, 48, kJump};
-constexpr MethodAdvance kXor128Advance = {nullptr, 0, kNotLinear};
-constexpr MethodAdvance kXor1024Advance = {&xor1024_advance, 128, kJump};
-constexpr MethodAdvance kXor4096Advance = {&xor4096_advance, 128, kJump};
-constexpr MethodAdvance kXorgensAdvance = {&xorgens_advance, 128, kJump};
-constexpr MethodAdvance kMh3Advance = {nullptr, 0, kNotLinear};
-constexpr MethodAdvance kPcg64iAdvance = {&pcg_advance<Pcg64i>, 48, "O(log n) LCG power"};
-constexpr MethodAdvance kPcg32iAdvance = {&pcg_advance<Pcg32i>, 24, "O(log n) LCG power"};
-constexpr MethodAdvance kMt32Advance = {&mt32_advance, 128, kJump};
-constexpr MethodAdvance kMt64Advance = {&mt64_advance, 128, kJump};
-constexpr MethodAdvance kRanuniAdvance = {&ranuni_advance, 23, "O(log n) modular power"};
-constexpr MethodAdvance kFry2x64Advance = {&threefry_advance<Fry2x64>, 65, kCounter};
-constexpr MethodAdvance kFry2x32Advance = {&threefry_advance<Fry2x32>, 33, kCounter};
-constexpr MethodAdvance kFry4x64Advance = {&threefry_advance<Fry4x64>, 130, kCounter};
-constexpr MethodAdvance kSubKey32Advance = {&subkey_advance<SubKey32>, 24, "O(1) one product"};
-constexpr MethodAdvance kSubKey64Advance = {&subkey_advance<SubKey64>, 48, "O(1) one product"};
-constexpr MethodAdvance kRdrandAdvance = {nullptr, 0, "no (no state)"};
+// the methods whose periods are about 2^64, 2^32 and 2^31, which therefore hold only 2^16,
+// 2^8 and 255 substreams; the Threefry methods step a counter word of their own.
+constexpr MethodAdvance kXor64Advance = {&xor64_advance, 48, kXor64Period, kJump};
+constexpr MethodAdvance kXor128Advance = {nullptr, 0, nullptr, kNotLinear};
+constexpr MethodAdvance kXor1024Advance = {&xor1024_advance, 128, kBeyond, kJump};
+constexpr MethodAdvance kXor4096Advance = {&xor4096_advance, 128, kBeyond, kJump};
+constexpr MethodAdvance kXorgensAdvance = {&xorgens_advance, 128, kBeyond, kJump};
+constexpr MethodAdvance kMh3Advance = {nullptr, 0, nullptr, kNotLinear};
+constexpr MethodAdvance kPcg64iAdvance = {&pcg_advance<Pcg64i>, 48, kPcg64iPeriod,
+                                          "O(log n) LCG power"};
+constexpr MethodAdvance kPcg32iAdvance = {&pcg_advance<Pcg32i>, 24, kPcg32iPeriod,
+                                          "O(log n) LCG power"};
+constexpr MethodAdvance kMt32Advance = {&mt32_advance, 128, kBeyond, kJump};
+constexpr MethodAdvance kMt64Advance = {&mt64_advance, 128, kBeyond, kJump};
+constexpr MethodAdvance kRanuniAdvance = {&ranuni_advance, 23, kRanuniPeriod,
+                                          "O(log n) modular power"};
+constexpr MethodAdvance kFry2x64Advance = {&threefry_advance<Fry2x64>, 65, kFry2x64Period,
+                                           kCounter};
+constexpr MethodAdvance kFry2x32Advance = {&threefry_advance<Fry2x32>, 33, kFry2x32Period,
+                                           kCounter};
+constexpr MethodAdvance kFry4x64Advance = {&threefry_advance<Fry4x64>, 130, kBeyond, kCounter};
+constexpr MethodAdvance kSubKey32Advance = {&subkey_advance<SubKey32>, 24, &subkey_period<SubKey32>,
+                                            "O(1) one product"};
+constexpr MethodAdvance kSubKey64Advance = {&subkey_advance<SubKey64>, 48, &subkey_period<SubKey64>,
+                                            "O(1) one product"};
+constexpr MethodAdvance kRdrandAdvance = {nullptr, 0, nullptr, "no (no state)"};
 
 constexpr MethodRow kMethods[] = {
     {{u"FRY2X32", u"THREEFRY2X32"}, &install_fry2x32, &kFry2x32Fills, &kFry2x32Advance, false},

@@ -47,6 +47,7 @@ inline constexpr uint32_t kStatusSnapshotChecksum = 0x8C7FE8EE;   // the bytes w
 
 // Status code of advance and substreams (engine/rng_advance.h).
 inline constexpr uint32_t kStatusCannotAdvance = 0x8C7FE8F0;  // the method's step cannot advance
+inline constexpr uint32_t kStatusBeyondPeriod = 0x8C7FE8F1;   // it would overlap another stream
 
 // Status codes of the variates (variates/).
 inline constexpr uint32_t kStatusBadParameter = 0x8C7FE8F4;  // outside the variate's domain

@@ -41,28 +41,61 @@ inline uint64_t product_middle(uint64_t word, uint32_t range) noexcept {
 // by word.
 constexpr size_t kRunWords = 256;
 
+// The products of the low 32 bits of each lane of a and b, each lane's 64-bit product:
+// PMULUDQ on 2, 4 or 8 lanes. Written as the instruction itself, because the compiler
+// makes a full 64-bit product of lanes it does not know to be 32-bit numbers (three
+// multiplications in place of one), and its intrinsics cannot be reached from a body
+// shared by the paths. Each is inlined into the path built for its width.
+template <size_t Lanes>
+struct WideningProduct;
+template <>
+struct WideningProduct<2> {
+    using Words = VectorOf<uint64_t, 2>::type;
+    [[gnu::always_inline]] static inline Words of(Words a, Words b) noexcept {
+        asm("pmuludq %1, %0" : "+x"(a) : "x"(b));
+        return a;
+    }
+};
+template <>
+struct WideningProduct<4> {
+    using Words = VectorOf<uint64_t, 4>::type;
+    [[gnu::always_inline]] static inline Words of(Words a, Words b) noexcept {
+        Words product;
+        asm("vpmuludq %2, %1, %0" : "=x"(product) : "x"(a), "x"(b));
+        return product;
+    }
+};
+template <>
+struct WideningProduct<8> {
+    using Words = VectorOf<uint64_t, 8>::type;
+    [[gnu::always_inline]] static inline Words of(Words a, Words b) noexcept {
+        Words product;
+        asm("vpmuludq %2, %1, %0" : "=v"(product) : "v"(a), "v"(b));
+        return product;
+    }
+};
+
 // Makes the run's values in a buffer and writes them out only when no word of the run can
 // be refused, so that the words are still there to be taken one by one when one can (out
-// may be the words). Each lane computes c as product_middle does, its products those of
-// zero-extended 32-bit halves; the arithmetic is written here, in the body that each path
-// inlines, so that it is built for the path's own vectors.
+// may be the words). Each lane computes c as product_middle does; the arithmetic is
+// written here, in the body that each path inlines, so that it is built for the path's
+// own vectors.
 template <size_t Lanes, class Out>
 [[gnu::always_inline]] inline bool narrow_bounded(const uint64_t* words, Out* out, size_t count,
                                                   uint32_t range, Out offset) noexcept {
     using Words = typename VectorOf<uint64_t, Lanes>::type;
-    using Halves = typename VectorOf<uint32_t, Lanes>::type;
     using Values = typename VectorOf<Out, Lanes>::type;
+    using Product = WideningProduct<Lanes>;
     Out run[kRunWords];
     const size_t whole = count - count % Lanes;
-    const Words ranges = __builtin_convertvector(Halves{} + range, Words);
+    const Words ranges = Words{} + range;
     const Values offsets = Values{} + offset;
     Words vector_suspects{};
     for (size_t i = 0; i < whole; i += Lanes) {
         Words w;
         std::memcpy(&w, words + i, sizeof w);
-        const Words a =
-            __builtin_convertvector(__builtin_convertvector(w >> 32, Halves), Words) * ranges;
-        const Words b = __builtin_convertvector(__builtin_convertvector(w, Halves), Words) * ranges;
+        const Words a = Product::of(w >> 32, ranges);
+        const Words b = Product::of(w, ranges);
         const Words c = a + (b >> 32);
         vector_suspects |= (c & 0xFFFFFFFFULL) == 0;
         const Values values = __builtin_convertvector(c >> 32, Values) + offsets;

@@ -441,6 +441,13 @@ cdef class BitGenerator(NumpyBitGenerator):
         return qelrng_method(self._generator).decode()
 
     @property
+    def word_bits(self):
+        """The width of the method's native words: 64, 32, 31 (RANUNI, whose words lie below
+        2**31) or 0 (RDRAND, which draws each word from the processor)."""
+        self._require_open()
+        return qelrng_word_bits(self._generator)
+
+    @property
     def seed_used(self):
         """The method's integer seed in use: the one given, or the one drawn from the seed
         sequence; BitGenerator(method, seed=seed_used, key=key, stream=stream) starts the

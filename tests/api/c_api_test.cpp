@@ -286,8 +286,16 @@ TEST(CApi, StreamsAdvanceJumpAndFillInParallel) {
         native_words(drawn.g, 1001, qelrng_word_bits(g.g) <= 32);
         EXPECT_EQ(words(g.g, 16), words(drawn.g, 16));
 
-        // Substream 3 is three jumps from the seeded start.
+        // Substream 3 is three jumps from the seeded start, where the period holds it: SUBKEY's
+        // key 1, with the stream 0 packed below it, is even and repeats after 2^11 or 2^21
+        // words, so its period holds only substream 0, and the others are refused.
         Opened jumped(method, 1, key), placed(method, 1, key);
+        if (qelrng_substream_count(jumped.g) <= 3) {
+            EXPECT_EQ(qelrng_jump(jumped.g, 3), QELRNG_ERROR_BEYOND_PERIOD);
+            EXPECT_EQ(qelrng_substream(placed.g, 3), QELRNG_ERROR_BEYOND_PERIOD);
+            EXPECT_EQ(words(jumped.g, 16), words(placed.g, 16));
+            continue;
+        }
         ASSERT_EQ(qelrng_jump(jumped.g, 3), QELRNG_OK);
         ASSERT_EQ(qelrng_substream(placed.g, 3), QELRNG_OK);
         EXPECT_EQ(words(jumped.g, 16), words(placed.g, 16));

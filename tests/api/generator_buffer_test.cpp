@@ -24,8 +24,11 @@ struct Reference {
     ~Reference() { qelrng_close(g); }
 };
 
+// SUBKEY's key 1, with the stream 0 packed below it, repeats after 2^11 or 2^21 words, and
+// an advance past the buffer would pass that period: it is refused, and the script skips it.
 bool can_advance(const std::string& method) {
-    return method != "MH3" && method != "XOR128" && !is_hardware(method);
+    return method != "MH3" && method != "XOR128" && !is_hardware(method) &&
+           method.rfind("SUBKEY", 0) != 0;
 }
 
 // One step of the script, done to the generator and to the reference; the value each

@@ -122,6 +122,10 @@ TEST(Generator, ThrowsForEveryRefusal) {
     EXPECT_EQ(status_of([&] { mt.restore(pcg_state); }), QELRNG_ERROR_OTHER_METHOD);
     EXPECT_EQ(status_of([&] { mt.restore(std::span(pcg_state).first(40)); }),
               QELRNG_ERROR_SNAPSHOT_TRUNCATED);
+    EXPECT_EQ(status_of([] { qelrng::Generator("PCG64I", 1).substream(uint64_t{1} << 16); }),
+              QELRNG_ERROR_BEYOND_PERIOD);
+    EXPECT_EQ(status_of([] { qelrng::Generator("PCG32I", 1).advance(uint64_t{1} << 32); }),
+              QELRNG_ERROR_BEYOND_PERIOD);
     EXPECT_EQ(status_of([&] { mt.uniform("uniform54_open"); }), QELRNG_ERROR_UNKNOWN_SLOT);
     EXPECT_EQ(status_of([&] { mt.uniform("next_u64"); }), QELRNG_ERROR_UNKNOWN_SLOT);
     EXPECT_EQ(status_of([&] { mt.fill(std::span<double>(values), "no_slot"); }),

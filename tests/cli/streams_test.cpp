@@ -19,16 +19,30 @@ struct Method {
     const char* name;
     const char* native_slot;
     bool keyed = false;
+    // SUBKEY's key takes the stream in its low bits: the stream 1 makes it odd, so that its
+    // period of 2^32 or 2^64 words holds the pieces (an even key's is far shorter, and an
+    // advance past it is refused).
+    const char* stream = nullptr;
 };
 
 // Every method that advances, with the slot that draws one native word.
 const Method kAdvancing[] = {
-    {"XOR64", "next_u64"},          {"XOR1024", "next_u64"},       {"XOR4096", "next_u64"},
-    {"XORGENS", "next_u64"},        {"PCG64I", "next_u64", true},  {"PCG32I", "next_u32", true},
-    {"MT1998", "next_u32", true},   {"MT32", "next_u32", true},    {"MTHYBRID", "next_u32", true},
-    {"MT64", "next_u64", true},     {"RANUNI", "next_u32"},        {"FRY2X64", "next_u64", true},
-    {"FRY2X32", "next_u32", true},  {"FRY4X64", "next_u64", true}, {"SUBKEY32", "next_u32", true},
-    {"SUBKEY64", "next_u64", true},
+    {"XOR64", "next_u64"},
+    {"XOR1024", "next_u64"},
+    {"XOR4096", "next_u64"},
+    {"XORGENS", "next_u64"},
+    {"PCG64I", "next_u64", true},
+    {"PCG32I", "next_u32", true},
+    {"MT1998", "next_u32", true},
+    {"MT32", "next_u32", true},
+    {"MTHYBRID", "next_u32", true},
+    {"MT64", "next_u64", true},
+    {"RANUNI", "next_u32"},
+    {"FRY2X64", "next_u64", true},
+    {"FRY2X32", "next_u32", true},
+    {"FRY4X64", "next_u64", true},
+    {"SUBKEY32", "next_u32", true, "1"},
+    {"SUBKEY64", "next_u64", true, "1"},
 };
 
 std::vector<std::string> draw_args(const Method& m, const std::string& count) {
@@ -36,6 +50,7 @@ std::vector<std::string> draw_args(const Method& m, const std::string& count) {
                                      "20260101", "--slot",   m.native_slot, "--format",
                                      "raw",      "--count",  count};
     if (m.keyed) args.insert(args.end(), {"--key", "77"});
+    if (m.stream != nullptr) args.insert(args.end(), {"--stream", m.stream});
     return args;
 }
 
@@ -99,6 +114,10 @@ TEST(Streams, WhatCannotAdvanceIsRefused) {
     };
     const BadCase cases[] = {
         {{"draw", "--method", "MH3", "--advance", "1"}, "--advance: the method MH3 cannot advance"},
+        {{"draw", "--method", "PCG64I", "--substream", "65536"},
+         "--substream: the period of PCG64I holds 65536 substreams (0 to 65535)"},
+        {{"draw", "--method", "PCG32I", "--advance", "4294967296"},
+         "--advance: the distance is not below the period of PCG32I"},
         {{"dump", "--method", "XOR128", "--substream", "2"},
          "--substream: the method XOR128 cannot advance"},
         {{"draw", "--advance", "340282366920938463463374607431768211456"},

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <pcg_random.hpp>
 #include <set>
 #include <string>
@@ -61,6 +62,32 @@ Twins twins(const std::string& method, uint64_t seed = 20260101) {
     return {object_with(method, seed, 0x2545F491), object_with(method, seed, 0x2545F491)};
 }
 
+// The period of the object's sequence in native words where an advance can reach it; the
+// other methods' periods lie beyond every distance (2^256 - 1 stands for them). SUBKEY's
+// is its key's: 2^W over the largest power of two dividing the key.
+WordDistance period_of(const std::string& method, const RngObject& object) {
+    if (method == "SUBKEY32" || method == "SUBKEY64") {
+        const int width = object.method->word_width;
+        const uint64_t key = width == 64 ? reinterpret_cast<const uint64_t*>(object.state[0])[1]
+                                         : reinterpret_cast<const uint32_t*>(object.state[0])[1];
+        return key == 0 ? WordDistance::of(1)
+                        : WordDistance::stride_times(1, width - __builtin_ctzll(key));
+    }
+    const std::map<std::string, WordDistance> kShortPeriods = {
+        {"XOR64", WordDistance::of(~0ULL)},       {"PCG64I", WordDistance::of(0, 1)},
+        {"PCG32I", WordDistance::of(1ULL << 32)}, {"RANUNI", WordDistance::of(0x7FFFFFFEULL)},
+        {"FRY2X32", WordDistance::of(0, 2)},      {"FRY2X64", WordDistance::stride_times(1, 129)},
+    };
+    const auto found = kShortPeriods.find(method);
+    return found != kShortPeriods.end() ? found->second
+                                        : WordDistance{{~0ULL, ~0ULL, ~0ULL, ~0ULL}};
+}
+
+bool within_period(const std::string& method, const RngObject& object, uint64_t low,
+                   uint64_t high = 0) {
+    return WordDistance::of(low, high).below(period_of(method, object));
+}
+
 using RngAdvanceTest = EngineHostTest;
 
 TEST_F(RngAdvanceTest, AnAdvanceLeavesTheStateWhereAsManyDrawsLeaveIt) {
@@ -79,6 +106,8 @@ TEST_F(RngAdvanceTest, AnAdvanceLeavesTheStateWhereAsManyDrawsLeaveIt) {
                 SCOPED_TRACE(method + " after " + std::to_string(before) + " words, by " +
                              std::to_string(distance));
                 const Twins t = twins(method);
+                // SUBKEY32's key here, with the stream 0 packed below it, repeats after 2^11.
+                if (!within_period(method, *t.advancing, distance)) continue;
                 draw_native(*t.advancing, before);
                 draw_native(*t.drawing, before);
                 ASSERT_EQ(rng_advance(t.advancing, distance, 0), 0u);
@@ -135,12 +164,14 @@ TEST_F(RngAdvanceTest, AdvancesAddUp) {
         for (const Split& s : kSplits) {
             SCOPED_TRACE(method + " " + std::to_string(s.a_low) + " + " + std::to_string(s.b_low));
             const Twins t = twins(method);
+            const uint64_t low = s.a_low + s.b_low;
+            const uint64_t high = s.a_high + s.b_high + (low < s.a_low ? 1 : 0);
+            // Distances past a short period are refused (below).
+            if (!within_period(method, *t.advancing, low, high)) continue;
             draw_native(*t.advancing, 3);
             draw_native(*t.drawing, 3);
             ASSERT_EQ(rng_advance(t.advancing, s.a_low, s.a_high), 0u);
             ASSERT_EQ(rng_advance(t.advancing, s.b_low, s.b_high), 0u);
-            const uint64_t low = s.a_low + s.b_low;
-            const uint64_t high = s.a_high + s.b_high + (low < s.a_low ? 1 : 0);
             ASSERT_EQ(rng_advance(t.drawing, low, high), 0u);
             ASSERT_TRUE(same_state(*t.advancing, *t.drawing));
         }
@@ -169,13 +200,13 @@ TEST_F(RngAdvanceTest, PcgAdvancesAsPcgCppAdvances) {
         SCOPED_TRACE(distance);
         RngObject* pcg64 = pcg_object("PCG64I", 42, 54);
         pcg64_once_insecure reference64(42, 54);
-        ASSERT_EQ(rng_advance(pcg64, distance, 0x77), 0u);  // the high half: whole periods
+        ASSERT_EQ(rng_advance(pcg64, distance, 0), 0u);
         reference64.advance(distance);
         for (int i = 0; i < 100; ++i) ASSERT_EQ(draw_native(*pcg64), reference64());
 
         RngObject* pcg32 = pcg_object("PCG32I", 42, 54);
         pcg32_once_insecure reference32(42, 54);
-        ASSERT_EQ(rng_advance(pcg32, distance, 0), 0u);
+        ASSERT_EQ(rng_advance(pcg32, distance & 0xFFFFFFFF, 0), 0u);
         reference32.advance(static_cast<uint32_t>(distance));
         for (int i = 0; i < 100; ++i) ASSERT_EQ(draw_native(*pcg32), reference32());
     }
@@ -244,6 +275,16 @@ TEST_F(RngAdvanceTest, ASubstreamIsTheSeededSequenceAdvancedByItsStride) {
             SCOPED_TRACE(std::string(stride.method) + " " + std::to_string(index));
             const Twins t = twins(stride.method);
             draw_native(*t.advancing, 7);  // a substream starts from the seed, not from here
+            // A substream that the period does not hold whole, (index + 1) * stride words,
+            // would overlap another.
+            const WordDistance whole_substreams =
+                period_of(stride.method, *t.advancing).shifted_down(stride.shift);
+            if (index != 0 && !WordDistance::of(index).below(whole_substreams)) {
+                draw_native(*t.drawing, 7);
+                ASSERT_EQ(rng_substream(t.advancing, index), kStatusBeyondPeriod);
+                ASSERT_TRUE(same_state(*t.advancing, *t.drawing));
+                continue;
+            }
             ASSERT_EQ(rng_substream(t.advancing, index), 0u);
             ASSERT_EQ(rng_advance(t.drawing, distance.words[0], distance.words[1]), 0u);
             ASSERT_TRUE(same_state(*t.advancing, *t.drawing));
@@ -261,10 +302,74 @@ TEST_F(RngAdvanceTest, ThreefrySubstreamsAreACounterWordOfTheirOwn) {
     ASSERT_EQ(rng_substream(fry4x64, kIndex), 0u);
     EXPECT_EQ(reinterpret_cast<Fry4x64::State*>(fry4x64->state[0])->counter,
               (ThreefryWords<uint64_t, 4>{1, 0, kIndex, 0}));
+    // FRY2X32's high counter word holds 2^32 substreams; a larger index would wrap onto one.
     RngObject* fry2x32 = object_with("FRY2X32", 3, 0);
-    ASSERT_EQ(rng_substream(fry2x32, kIndex), 0u);
+    EXPECT_EQ(rng_substream(fry2x32, kIndex), kStatusBeyondPeriod);
+    ASSERT_EQ(rng_substream(fry2x32, kIndex & 0xFFFFFFFF), 0u);
     EXPECT_EQ(reinterpret_cast<Fry2x32::State*>(fry2x32->state[0])->counter,
               (ThreefryWords<uint32_t, 2>{1, 0x76543210U}));
+}
+
+TEST_F(RngAdvanceTest, NothingOverlapsInSilence) {
+    // The last substream that fits whole in the period and the first that does not, the
+    // longest distance below the period and the period itself. PCG64I's substream 65536
+    // and PCG32I's 256 were substream 0 again.
+    struct Bound {
+        const char* method;
+        uint64_t substreams;  // the first index refused
+        uint64_t period_low, period_high;
+    };
+    const Bound kBounds[] = {
+        {"PCG64I", 1ULL << 16, 0, 1},  {"PCG32I", 1ULL << 8, 1ULL << 32, 0},
+        {"XOR64", 65535, ~0ULL, 0},    {"RANUNI", 255, 0x7FFFFFFE, 0},
+        {"FRY2X32", 1ULL << 32, 0, 2},
+    };
+    for (const Bound& b : kBounds) {
+        SCOPED_TRACE(b.method);
+        RngObject* object = object_with(b.method, 77, 5);
+        EXPECT_EQ(rng_substream_count(object), b.substreams);
+        ASSERT_EQ(rng_substream(object, b.substreams - 1), 0u);
+        const std::vector<uint8_t> before(object->state_area,
+                                          object->state_area + sizeof object->state_area);
+        auto unchanged = [&] {
+            return std::equal(before.begin(), before.end(), object->state_area);
+        };
+        EXPECT_EQ(rng_substream(object, b.substreams), kStatusBeyondPeriod);
+        EXPECT_TRUE(unchanged());
+        EXPECT_EQ(rng_jump(object, b.substreams), kStatusBeyondPeriod);
+        EXPECT_EQ(rng_advance(object, b.period_low, b.period_high), kStatusBeyondPeriod);
+        EXPECT_EQ(rng_advance(object, ~0ULL, ~0ULL), kStatusBeyondPeriod);
+        EXPECT_TRUE(unchanged());
+        const uint64_t below_low = b.period_low - 1;
+        const uint64_t below_high = b.period_high - (b.period_low == 0 ? 1 : 0);
+        EXPECT_EQ(rng_advance(object, below_low, below_high), 0u);
+    }
+    // The methods whose periods hold every 64-bit index and every 128-bit distance.
+    for (const char* method :
+         {"MT32", "MT64", "XOR1024", "XOR4096", "XORGENS", "FRY2X64", "FRY4X64"}) {
+        SCOPED_TRACE(method);
+        RngObject* object = object_with(method, 77, 5);
+        EXPECT_EQ(rng_substream_count(object), ~0ULL);
+        EXPECT_EQ(rng_jump(object, ~0ULL), 0u);
+        EXPECT_EQ(rng_advance(object, ~0ULL, ~0ULL), 0u);
+    }
+    // SUBKEY's period is its key's: an odd key runs through 2^32 words, the key 2^21 (the
+    // key 1 with the stream 0 packed below it) through 2^11, and the key 0 through one.
+    struct SubkeyCase {
+        uint32_t key;
+        uint64_t substreams;
+        uint64_t period;
+    };
+    for (const SubkeyCase& c : {SubkeyCase{0x2545F491, 256, 1ULL << 32},
+                                SubkeyCase{1U << 21, 1, 1ULL << 11}, SubkeyCase{0, 1, 1}}) {
+        SCOPED_TRACE(c.key);
+        RngObject* object = object_with("SUBKEY32", 77, 0);
+        reinterpret_cast<uint32_t*>(object->state[0])[1] = c.key;
+        EXPECT_EQ(rng_substream_count(object), c.substreams);
+        EXPECT_EQ(rng_jump(object, c.substreams), kStatusBeyondPeriod);
+        EXPECT_EQ(rng_advance(object, c.period, 0), kStatusBeyondPeriod);
+        EXPECT_EQ(rng_advance(object, c.period - 1, 0), 0u);
+    }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // themselves, against the ones a separate implementation of the published steps found
 // (tests/data/characteristic_polynomials.txt, made by
 // scripts/characteristic_polynomials.py). The 32-bit Twister's has the published weight.
+// The powers of x that the jumps multiply from a table are the ones squaring gives.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "engine/gf2_polynomial.h"
 #include "methods/mt/mt_advance.h"
@@ -56,6 +58,31 @@ TEST(JumpPolynomials, EveryStepsPolynomialIsTheOneItsPublishedDefinitionGives) {
     }
     EXPECT_EQ(compared, kFound.size());
     EXPECT_EQ(weight(mt32_characteristic().polynomial()), 135);
+}
+
+TEST(JumpPolynomials, TablePowersAreThePowersSquaringGives) {
+    // Every table position and digit (the all-ones exponents), a digit across a word
+    // boundary, the table's last bit and the first beyond it, where squaring takes over.
+    const WordDistance kExponents[] = {
+        WordDistance::of(0),
+        WordDistance::of(19936),
+        WordDistance::of(123457),
+        WordDistance::of(~0ULL),
+        WordDistance::of(~0ULL, ~0ULL),
+        WordDistance::of(0xF000000000000000ULL, 0x3),
+        WordDistance{{0x9E3779B97F4A7C15ULL, 0xBF58476D1CE4E5B9ULL, 0x94D049BB133111EBULL, 0}},
+        WordDistance{{0, 0, 1ULL << 63, 0}},
+        WordDistance{{5, 0, 0, 1}},
+    };
+    for (const auto& [name, modulus] :
+         {std::pair{"XOR64", &xor64_characteristic}, std::pair{"XOR1024", &xor1024_characteristic},
+          std::pair{"XOR4096", &xor4096_characteristic}, std::pair{"MT32", &mt32_characteristic},
+          std::pair{"MT64", &mt64_characteristic}}) {
+        SCOPED_TRACE(name);
+        for (const WordDistance& e : kExponents) {
+            EXPECT_EQ(modulus().power_of_x(e), modulus().power_of_x_by_squaring(e));
+        }
+    }
 }
 
 }  // namespace

@@ -114,6 +114,13 @@ def test_advance_jumped_and_parallel_fills():
             bad()
     with pytest.raises(TypeError):
         advanced.advance(1.0)
+    # Substreams and distances past a short period would overlap another stream.
+    for bad in [lambda: qelrng.BitGenerator("PCG64I", seed=1).substream(2**16),
+                lambda: qelrng.BitGenerator("PCG32I", seed=1).jumped(2**8),
+                lambda: qelrng.BitGenerator("PCG32I", seed=1).advance(2**32)]:
+        with pytest.raises(ValueError, match="overlap another stream"):
+            bad()
+    assert qelrng.BitGenerator("PCG64I", seed=1).substream(2**16 - 1) is not None
 
 
 def test_bad_input_raises_value_error_and_draws_nothing():

@@ -10,7 +10,7 @@ import numpy as np
 import pytest
 
 import qelrng
-from opened import METHODS, open_method
+from opened import METHODS, PROGRESSIONS, open_method
 
 
 def twins(method="FRY4X64", seed=17, threads=1):
@@ -39,7 +39,7 @@ FILLS = {
 }
 
 
-@pytest.mark.parametrize("method", ["FRY4X64", "MT64", "MTHYBRID", "PCG32I", "RANUNI"])
+@pytest.mark.parametrize("method", ["FRY4X64", "MT64", "MTHYBRID", "PCG32I", "SUBKEY64"])
 @pytest.mark.parametrize("fill", list(FILLS))
 def test_a_fill_equals_value_by_value_draws_on_any_thread_count(method, fill):
     whole, single = FILLS[fill]
@@ -197,9 +197,38 @@ def test_default_rng_is_numpys_default_rng_over_a_method():
     assert qelrng.default_rng().bit_generator.seed_used != qelrng.default_rng().bit_generator.seed_used
 
 
-@pytest.mark.parametrize("method", METHODS)
-def test_every_method_fills(method):
+@pytest.mark.parametrize("method", [m for m in METHODS if m != "RANUNI"])
+def test_every_method_with_full_words_fills(method):
     rng = qelrng.Generator(open_method(method))
     assert np.all(np.isfinite(rng.standard_normal(1000)))
-    assert rng.integers(0, 10, 1000).max() <= 9
     assert sorted(rng.permutation(50)) == list(range(50))
+    if method not in PROGRESSIONS:
+        assert set(rng.integers(0, 10, 1000)) == set(range(10))
+        assert rng.random(1000).max() > 0.99
+
+
+def test_ranunis_31_bit_words_are_refused_naming_numpys_road():
+    with pytest.raises(ValueError, match=r"RANUNI.*31 bits.*numpy.random.Generator"):
+        qelrng.Generator(qelrng.BitGenerator("RANUNI", seed=5))
+    with pytest.raises(ValueError, match="RANUNI"):
+        qelrng.default_rng(5, method="RANUNI")
+
+
+@pytest.mark.parametrize("method", ["FRY4X64", "MT64", "XOR4096", "MTHYBRID", "PCG32I",
+                                    "FRY2X32"])
+def test_the_fills_read_the_methods_words_one_a_value(method):
+    words = open_method(method, 5).random_raw(2000)
+    rng = qelrng.Generator(open_method(method, 5))
+    assert np.array_equal(rng.random(1000), (words[:1000] >> np.uint64(11)) * 2.0**-53)
+    assert np.array_equal(rng.integers(0, 2**64 - 1, 1000, np.uint64, endpoint=True),
+                          words[1000:])
+    # The 32-bit words: the high half of each 64-bit word on a 64-bit method, the native
+    # words (two to a 64-bit word, the first high) on a 32-bit one.
+    rng = qelrng.Generator(open_method(method, 5))
+    if method in ("FRY4X64", "MT64", "XOR4096"):
+        words32 = words[:1000] >> np.uint64(32)
+    else:
+        words32 = np.stack([words[:500] >> np.uint64(32), words[:500] & np.uint64(2**32 - 1)],
+                           axis=1).ravel()
+    expected = (words32 >> np.uint64(8)).astype(np.float32) * np.float32(2.0**-24)
+    assert np.array_equal(rng.random(1000, dtype=np.float32), expected)

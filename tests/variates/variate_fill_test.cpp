@@ -161,8 +161,20 @@ struct Twins {
     RngObject* b;
 };
 
+// An object of the method, seeded and keyed. SUBKEY takes the stream in its key's low bits:
+// the stream 1 makes the key odd, so that its period (2^32 or 2^64 words, not 2^11 or 2^21)
+// holds the slices, whose skips past a period are refused.
+RngObject* seeded_object(const std::string& method) {
+    RngObject* object = object_with(method, 20261231, 0x2545F491);
+    if (method.rfind("SUBKEY", 0) == 0) {
+        object->stream = 1;
+        rng_init(object);
+    }
+    return object;
+}
+
 Twins twins_of(const std::string& method) {
-    return {object_with(method, 20261231, 0x2545F491), object_with(method, 20261231, 0x2545F491)};
+    return {seeded_object(method), seeded_object(method)};
 }
 
 using VariateFillTest = EngineHostTest;
@@ -216,7 +228,7 @@ TEST_F(VariateFillTest, ASliceAloneIsTheSliceOfTheWholeFill) {
             const Twins twins = twins_of(method);
             const std::vector<uint8_t> whole = filled(twins.a, variate, kWhole);
             for (const auto& slice : kSlices) {
-                RngObject* alone = object_with(method, 20261231, 0x2545F491);
+                RngObject* alone = seeded_object(method);
                 ASSERT_EQ(variates::skip(alone, slice[0], variate.width), 0u);
                 const std::vector<uint8_t> part = filled(alone, variate, slice[1] - slice[0]);
                 ASSERT_EQ(variates::skip(alone, kWhole - slice[1], variate.width), 0u);
@@ -263,8 +275,9 @@ TEST_F(VariateFillTest, ATwistersZeroWordLeavesAThreadedFillExact) {
 }
 
 TEST_F(VariateFillTest, TheSkipOfAThirtyTwoBitMethodCountsTwoWordsForEverySixtyFourBitValue) {
-    // 2^63 + 3 values of 64-bit words: a distance beyond 64 bits of native words.
-    const Twins twins = twins_of("PCG32I");
+    // 2^63 + 3 values of 64-bit words: a distance beyond 64 bits of native words, within
+    // FRY2X32's period of 2^65 words (PCG32I's 2^32 refuses it).
+    const Twins twins = twins_of("FRY2X32");
     ASSERT_EQ(variates::skip(twins.a, (uint64_t{1} << 63) + 3, WordWidth::k64), 0u);
     ASSERT_EQ(rng_advance(twins.b, 6, 1), 0u);
     EXPECT_TRUE(same_state(*twins.a, *twins.b));

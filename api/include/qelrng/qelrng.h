@@ -55,6 +55,7 @@ typedef uint32_t qelrng_status;
 #define QELRNG_ERROR_NULL_ARGUMENT 0x8C7FE904u     /* a null name, buffer or result pointer */
 #define QELRNG_ERROR_CONSTANT_SEQUENCE 0x8C7FE905u /* the method would repeat one word */
 #define QELRNG_ERROR_CANNOT_ADVANCE 0x8C7FE8F0u    /* MH3, XOR128 and RDRAND cannot advance */
+#define QELRNG_ERROR_BEYOND_PERIOD 0x8C7FE8F1u     /* it would overlap another stream */
 #define QELRNG_ERROR_BAD_PARAMETER 0x8C7FE8F4u     /* a variate's parameter outside its domain */
 #define QELRNG_ERROR_SIZE_OVERFLOW 0x8C7FE8F5u     /* more bytes than memory can hold */
 #define QELRNG_ERROR_POSITION_RANGE 0x8C7FE920u    /* beyond the positions the method seeks */
@@ -151,12 +152,19 @@ QELRNG_API qelrng_status qelrng_bits(qelrng_generator* generator, qelrng_slot do
  * from its seed, key and stream and puts it on substream `index` of them: substreams do
  * not overlap, and substream 0 is the seeded sequence. qelrng_jump moves the generator
  * forward by `jumps` substreams' lengths from where it stands. MH3, XOR128 and RDRAND
- * cannot advance (QELRNG_ERROR_CANNOT_ADVANCE); a refused call leaves the generator as it
- * was. */
+ * cannot advance (QELRNG_ERROR_CANNOT_ADVANCE). Nothing overlaps in silence: a distance not
+ * below the method's period, and a substream index or jump count whose substream does not
+ * fit whole in the period (PCG64I from 2^16 on, PCG32I from 2^8, RANUNI from 255, XOR64
+ * from 65,535) are refused with QELRNG_ERROR_BEYOND_PERIOD; qelrng_substream_count says
+ * how many fit. A refused call leaves the generator as it was. */
 QELRNG_API qelrng_status qelrng_advance(qelrng_generator* generator, uint64_t distance_low,
                                         uint64_t distance_high);
 QELRNG_API qelrng_status qelrng_substream(qelrng_generator* generator, uint64_t index);
 QELRNG_API qelrng_status qelrng_jump(qelrng_generator* generator, uint64_t jumps);
+/* The number of substreams that fit whole in the method's period, from the generator's
+ * seed, key and stream (UINT64_MAX: 2^64 - 1 or more, every index fits; 0 for a method that
+ * cannot advance or a null generator). */
+QELRNG_API uint64_t qelrng_substream_count(const qelrng_generator* generator);
 /* qelrng_fill on up to `threads` threads (0: one for each processor the process may use):
  * the same values, and the generator left in the same state, whatever the number of
  * threads. */

@@ -205,7 +205,8 @@ class BasicGenerator {
 
     // One word, from the buffer.
     result_type operator()() {
-        if (cursor_ == end_) refill();
+        if (cursor_ == end_) [[unlikely]]
+            refill();
         return *cursor_++;
     }
 
@@ -376,7 +377,8 @@ class BasicGenerator {
 
     std::string_view method() const { return qelrng_method(live()); }
     uint64_t seed_used() const { return qelrng_seed_used(live()); }
-    // The C generator, standing where this one stands; draws through it move this one on.
+    // The C generator, standing where this one stands until this one draws again; draws
+    // through it in between move this one on.
     qelrng_generator* handle() {
         hand_back();
         return generator_;
@@ -471,7 +473,7 @@ class BasicGenerator {
 
     // The next buffer of words. `origin_` keeps the state they were drawn from, so that the
     // unread ones can be handed back. Kept out of the draw, which then inlines.
-    [[gnu::noinline, gnu::cold]] void refill() {
+    [[gnu::noinline]] void refill() {
         live();
         if (origin_ == nullptr) {
             const std::vector<std::byte> state = save();
