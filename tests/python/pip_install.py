@@ -44,6 +44,9 @@ def main():
         shown = step("pip show", [first, "-m", "pip", "show", "-f", "qelrng"], work)
         if "Name: qelrng" not in shown or os.path.join(work, "first") not in shown:
             raise SystemExit(f"pip_install: pip show does not place qelrng in the venv:\n{shown}")
+        for packed in ("qelrng/generator.py", "qelrng/_bit_generator.pyi", "qelrng/py.typed"):
+            if packed not in shown:
+                raise SystemExit(f"pip_install: the package lacks {packed}:\n{shown}")
         (code, expected), = [(c, o) for language, c, o in examples(ROOT / "README.md")
                              if language == "python"]
         printed = step("the README's Python example", [first, "-c", code], work)

@@ -4,13 +4,18 @@ fills. A fill equals value-by-value draws and is the same on every thread count;
 parameters give what scalar ones give; numpy's dtypes, shapes, out= and errors are kept;
 everything else is numpy's; it pickles."""
 import copy
+import os
 import pickle
+import subprocess
+import threading
 
 import numpy as np
 import pytest
 
 import qelrng
 from opened import METHODS, PROGRESSIONS, open_method
+
+CLI = os.environ.get("QELRNG_CLI", "qelrng")
 
 
 def twins(method="FRY4X64", seed=17, threads=1):
@@ -232,3 +237,55 @@ def test_the_fills_read_the_methods_words_one_a_value(method):
                            axis=1).ravel()
     expected = (words32 >> np.uint64(8)).astype(np.float32) * np.float32(2.0**-24)
     assert np.array_equal(rng.random(1000, dtype=np.float32), expected)
+
+
+def cli_variate(method, seed, count, *args):
+    """`qelrng draw --variate`'s values, doubles and floats by their bit patterns."""
+    printed = subprocess.run([CLI, "draw", "--method", method, "--seed", str(seed), "--count",
+                              str(count), "--format", "hex", "--variate", *args], check=True,
+                             capture_output=True, text=True).stdout.split()
+    return [int(x, 16) for x in printed]
+
+
+def bits(values, dtype=np.uint64):
+    return values.view(dtype).tolist()
+
+
+@pytest.mark.parametrize("method", ["PCG64I", "MTHYBRID", "FRY2X32"])
+def test_the_fills_are_the_command_line_tools_variates(method):
+    def rng():
+        return qelrng.Generator(qelrng.BitGenerator(method, seed=42))
+    assert bits(rng().normal(5.0, 2.0, 30)) == cli_variate(method, 42, 30, "normal", "--mean",
+                                                           "5", "--sd", "2")
+    assert bits(rng().standard_normal(30)) == cli_variate(method, 42, 30, "normal")
+    assert bits(rng().standard_normal(30, np.float32), np.uint32) == \
+        cli_variate(method, 42, 30, "normal_f32")
+    assert bits(rng().standard_exponential(30)) == cli_variate(method, 42, 30, "exponential")
+    assert rng().integers(-10, 990, 30).tolist() == \
+        [x - 2**64 if x >= 2**63 else x
+         for x in cli_variate(method, 42, 30, "integers", "--low", "-10", "--high", "989")]
+    assert rng().permutation(40).tolist() == cli_variate(method, 42, 40, "permutation")
+
+
+@pytest.mark.parametrize("fill", [lambda g, out: g.standard_normal(out=out),
+                                  lambda g, out: g.random(out=out),
+                                  lambda g, out: g.shuffle(out)])
+def test_fills_hold_the_lock_and_release_the_gil(fill):
+    # While another thread's fill holds the bit generator's lock, this thread runs Python:
+    # only a fill without the GIL lets it see the lock held (the fill thread takes the lock
+    # without waiting, and gives it back holding the GIL).
+    rng = twins()[0]
+    lock = rng.bit_generator.lock
+    out = np.zeros(10**6)
+
+    def fills():
+        for _ in range(30):
+            fill(rng, out)
+
+    worker = threading.Thread(target=fills)
+    worker.start()
+    seen_held = False
+    while worker.is_alive() and not seen_held:
+        seen_held = lock.locked()
+    worker.join()
+    assert seen_held
