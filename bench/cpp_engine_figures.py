@@ -43,8 +43,8 @@ inline standard Twister driving the same one, both built in bench/cpp_engine_ben
 the same options: `uniform_real` is `std::uniform_real_distribution<double>`,
 `integers_1000` `std::uniform_int_distribution<int>(0, 999)`, `normal`
 `std::normal_distribution<double>`, `shuffle` `std::shuffle` of 10^4 ints (per item).
-The generator draws its words ahead, 2048 at a time, through one `qelrng_fill` call. {met}
-of {len(rows)} ratios are within {BOUND}.
+The generator draws its words ahead, 2048 at a time, through one `qelrng_fill` call.
+{met} of {len(rows)} ratios are within {BOUND}.
 
 {table(rows)}
 """
