@@ -286,7 +286,12 @@ class Generator(np.random.Generator):
             if np.any(lows > lasts):
                 raise ValueError("low > high" if endpoint else "low >= high")
             values = np.empty(shape, wide)
-            fill_integers_each(self.bit_generator, values, lows, lasts)
+            if values.size and lows.min() == lows.max() and lasts.min() == lasts.max():
+                # One range for all: one fill gives what a value at a time gives.
+                fill_integers(self.bit_generator, values, int(lows.flat[0]), int(lasts.flat[0]),
+                              self._threads)
+            else:
+                fill_integers_each(self.bit_generator, values, lows, lasts)
         return _result(values.astype(dtype, copy=False), size, None)
 
     def shuffle(self, x, axis=0):
