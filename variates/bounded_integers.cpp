@@ -42,12 +42,22 @@ inline uint64_t product_middle(uint64_t word, uint32_t range) noexcept {
 constexpr size_t kRunWords = 256;
 
 // The products of the low 32 bits of each lane of a and b, each lane's 64-bit product:
-// PMULUDQ on 2, 4 or 8 lanes. Written as the instruction itself, because the compiler
-// makes a full 64-bit product of lanes it does not know to be 32-bit numbers (three
-// multiplications in place of one), and its intrinsics cannot be reached from a body
-// shared by the paths. Each is inlined into the path built for its width.
+// PMULUDQ on 2, 4 or 8 lanes. GCC makes a full 64-bit product of lanes it does not know to
+// be 32-bit numbers (three multiplications in place of one), and its intrinsics cannot be
+// reached from a body shared by the paths, so there it is written as the instruction
+// itself; Clang makes the one instruction of the masked product. Each is inlined into the
+// path built for its width.
 template <size_t Lanes>
 struct WideningProduct;
+#if defined(__clang__)
+template <size_t Lanes>
+struct WideningProduct {
+    using Words = typename VectorOf<uint64_t, Lanes>::type;
+    [[gnu::always_inline]] static inline Words of(Words a, Words b) noexcept {
+        return (a & 0xFFFFFFFFULL) * (b & 0xFFFFFFFFULL);
+    }
+};
+#else
 template <>
 struct WideningProduct<2> {
     using Words = VectorOf<uint64_t, 2>::type;
@@ -74,6 +84,7 @@ struct WideningProduct<8> {
         return product;
     }
 };
+#endif
 
 // Writes the run's values and returns true when no word of the run can be refused; false
 // when one can, which leaves the run to the caller, word by word from the words (out never

@@ -14,7 +14,7 @@ template <class Real, class Word>
                                                 const UniformInterval<Real>& in) noexcept {
     const UniformInterval<Real> interval = in;
     // Value i reads word i alone, so out may be the words themselves.
-#pragma GCC ivdep
+    QELRNG_INDEPENDENT_ITERATIONS
     for (size_t i = 0; i < count; ++i) out[i] = uniform_in(words[i], interval);
 }
 

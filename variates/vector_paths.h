@@ -4,6 +4,14 @@
 
 #include "engine/processor_features.h"
 
+// Before a loop whose iterations do not depend on one another although its output may be
+// its input (a conversion in place, value i from word i alone), so that it is vectorised.
+#if defined(__clang__)
+#define QELRNG_INDEPENDENT_ITERATIONS _Pragma("clang loop vectorize(assume_safety)")
+#else
+#define QELRNG_INDEPENDENT_ITERATIONS _Pragma("GCC ivdep")
+#endif
+
 namespace variates {
 
 template <class Fn>
