@@ -12,24 +12,14 @@ was built for and the package on PYTHONPATH:
 """
 import argparse
 import json
-import statistics
-import time
 
 import numpy as np
+
+from value_timing import ns_per_value
 
 import qelrng
 
 SIZE = 10**7
-
-
-def ns_per_value(draw, repetitions):
-    draw()  # first touch of the memory and the code
-    times = []
-    for _ in range(repetitions):
-        start = time.perf_counter_ns()
-        draw()
-        times.append((time.perf_counter_ns() - start) / SIZE)
-    return statistics.median(times)
 
 
 def main():
@@ -56,7 +46,7 @@ def main():
             out=doubles, slot="uniform53_closed_open")
         cases[f"qelrng/{method}/random_raw"] = lambda g=g: g.random_raw(SIZE)
         cases[f"qelrng/{method}/random_raw_out"] = lambda g=g: g.random_raw(out=words)
-    print(json.dumps({name: ns_per_value(draw, args.repetitions)
+    print(json.dumps({name: ns_per_value(draw, args.repetitions, SIZE)
                       for name, draw in cases.items()}, indent=1))
 
 

@@ -75,18 +75,16 @@ struct WideningProduct<8> {
     }
 };
 
-// Makes the run's values in a buffer and writes them out only when no word of the run can
-// be refused, so that the words are still there to be taken one by one when one can (out
-// may be the words). Each lane computes c as product_middle does; the arithmetic is
-// written here, in the body that each path inlines, so that it is built for the path's
-// own vectors.
+// Writes the run's values and returns true when no word of the run can be refused; false
+// when one can, which leaves the run to the caller, word by word from the words (out never
+// is the words). Each lane computes c as product_middle does; the arithmetic is written
+// here, in the body that each path inlines, so that it is built for the path's own vectors.
 template <size_t Lanes, class Out>
 [[gnu::always_inline]] inline bool narrow_bounded(const uint64_t* words, Out* out, size_t count,
                                                   uint32_t range, Out offset) noexcept {
     using Words = typename VectorOf<uint64_t, Lanes>::type;
     using Values = typename VectorOf<Out, Lanes>::type;
     using Product = WideningProduct<Lanes>;
-    Out run[kRunWords];
     const size_t whole = count - count % Lanes;
     const Words ranges = Words{} + range;
     const Values offsets = Values{} + offset;
@@ -99,18 +97,16 @@ template <size_t Lanes, class Out>
         const Words c = a + (b >> 32);
         vector_suspects |= (c & 0xFFFFFFFFULL) == 0;
         const Values values = __builtin_convertvector(c >> 32, Values) + offsets;
-        std::memcpy(run + i, &values, sizeof values);
+        std::memcpy(out + i, &values, sizeof values);
     }
     uint64_t suspects = 0;
     for (size_t lane = 0; lane < Lanes; ++lane) suspects |= vector_suspects[lane];
     for (size_t i = whole; i < count; ++i) {
         const uint64_t c = product_middle(words[i], range);
         suspects |= static_cast<uint64_t>((c & 0xFFFFFFFFULL) == 0);
-        run[i] = static_cast<Out>(offset + static_cast<Out>(c >> 32));
+        out[i] = static_cast<Out>(offset + static_cast<Out>(c >> 32));
     }
-    if (suspects != 0) return false;
-    std::memcpy(out, run, count * sizeof(Out));
-    return true;
+    return suspects == 0;
 }
 
 }  // namespace
