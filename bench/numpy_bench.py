@@ -28,7 +28,9 @@ def main():
     args = parser.parse_args()
     numpy_pcg64 = np.random.Generator(np.random.PCG64(1))
     numpy_mt19937 = np.random.Generator(np.random.MT19937(1))
-    ours = {m: qelrng.BitGenerator(m, seed=1, key=1 if m.startswith("SUBKEY") else 0)
+    # SUBKEY64 is taken at the Python door only by its opt-in, with an odd stream.
+    progression = {"key": 1, "stream": 1, "allow_progression": True}
+    ours = {m: qelrng.BitGenerator(m, seed=1, **(progression if m.startswith("SUBKEY") else {}))
             for m in ("MT64", "PCG64I", "SUBKEY64", "FRY4X64")}
     doubles = np.empty(SIZE)
     words = np.empty(SIZE, dtype=np.uint64)
