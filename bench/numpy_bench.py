@@ -12,24 +12,14 @@ was built for and the package on PYTHONPATH:
 """
 import argparse
 import json
-import statistics
-import time
 
 import numpy as np
+
+from value_timing import ns_per_value
 
 import qelrng
 
 SIZE = 10**7
-
-
-def ns_per_value(draw, repetitions):
-    draw()  # first touch of the memory and the code
-    times = []
-    for _ in range(repetitions):
-        start = time.perf_counter_ns()
-        draw()
-        times.append((time.perf_counter_ns() - start) / SIZE)
-    return statistics.median(times)
 
 
 def main():
@@ -38,11 +28,9 @@ def main():
     args = parser.parse_args()
     numpy_pcg64 = np.random.Generator(np.random.PCG64(1))
     numpy_mt19937 = np.random.Generator(np.random.MT19937(1))
-    # SUBKEY64's words are a progression, which the bit generator takes only when told to,
-    # and with an odd stream, whose step changes every bit; its speed is what is measured
-    # here, not its randomness.
-    ours = {m: qelrng.BitGenerator(m, seed=1, key=1, stream=1, allow_progression=True)
-            if m.startswith("SUBKEY") else qelrng.BitGenerator(m, seed=1)
+    # SUBKEY64 is taken at the Python door only by its opt-in, with an odd stream.
+    progression = {"key": 1, "stream": 1, "allow_progression": True}
+    ours = {m: qelrng.BitGenerator(m, seed=1, **(progression if m.startswith("SUBKEY") else {}))
             for m in ("MT64", "PCG64I", "SUBKEY64", "FRY4X64")}
     doubles = np.empty(SIZE)
     words = np.empty(SIZE, dtype=np.uint64)
@@ -60,7 +48,7 @@ def main():
             out=doubles, slot="uniform53_closed_open")
         cases[f"qelrng/{method}/random_raw"] = lambda g=g: g.random_raw(SIZE)
         cases[f"qelrng/{method}/random_raw_out"] = lambda g=g: g.random_raw(out=words)
-    print(json.dumps({name: ns_per_value(draw, args.repetitions)
+    print(json.dumps({name: ns_per_value(draw, args.repetitions, SIZE)
                       for name, draw in cases.items()}, indent=1))
 
 

@@ -30,6 +30,14 @@ std::string takes_none(const char* option, const char* what, const RngMethod& re
            " ('qelrng methods' lists what each method takes)";
 }
 
+// SUBKEY's period is its key word's, where the stream is packed below the key: an even
+// word (the stream 0 with any key) repeats long before a second substream.
+std::string period_of_a_key_word(const std::string& name) {
+    if (!name.starts_with("SUBKEY")) return "";
+    return " (SUBKEY packs the stream below the key, and an even key word shortens the "
+           "period: an odd --stream gives the whole period)";
+}
+
 }  // namespace
 
 GeneratorSession::GeneratorSession() {
@@ -215,12 +223,12 @@ std::optional<SetupFailure> GeneratorSession::refused_advance(const char* option
     const std::string name = method().name;
     if (status == kStatusBeyondPeriod) {
         if (std::string_view(option) == "--substream") {
-            return SetupFailure{std::string(option) + ": the period of " + name + " holds " +
-                                    std::to_string(rng_substream_count(object_)) +
-                                    " substreams (0 to " +
-                                    std::to_string(rng_substream_count(object_) - 1) +
-                                    "); a later one would overlap another",
-                                2};
+            return SetupFailure{
+                std::string(option) + ": the period of " + name + " holds " +
+                    std::to_string(rng_substream_count(object_)) + " substreams (0 to " +
+                    std::to_string(rng_substream_count(object_) - 1) +
+                    "); a later one would overlap another" + period_of_a_key_word(name),
+                2};
         }
         return SetupFailure{std::string(option) + ": the distance is not below the period of " +
                                 name + ", so the words reached would repeat earlier ones",

@@ -28,6 +28,12 @@ struct MethodFills {
     RngFillFn fill_next_u32;
     RngNextU64Fn next_u64;  // what a record holds that these fills are for
     RngFillFn fill_next_u64;
+    // The words as the method's advance counts them: next_u32's and next_u64's, except for
+    // a method whose draws pass over some words (the 32-bit Twisters' zero words), where
+    // they are every word the step makes (a 64-bit word of two, the first in the high
+    // half), so that a fill of n of them moves the method exactly as an advance by n does.
+    RngFillFn fill_counted_u32;
+    RngFillFn fill_counted_u64;
     std::array<UniformFill, kMaxUniformFills> uniforms;  // the unused ones are null
 
     // The fill of the conversion `slot`, or null when it is not one of G's.
@@ -38,6 +44,37 @@ struct MethodFills {
         return nullptr;
     }
 };
+
+// A bulk word source of a 32-bit method whose draws pass over some words, with the words
+// its step makes, none passed over: counted_words(s, out, count) writes the next `count`
+// of them and leaves the state where an advance by `count` would.
+template <class B, class G>
+concept CountsSkippedWords = !std::is_same_v<B, StepByStep> && !Words64Source<G> &&
+                             requires(typename G::State & s, uint32_t* out, size_t count) {
+    { B::counted_words(s, out, count) }
+    noexcept;
+};
+
+// The counted words of such a source as 32-bit words, or paired into 64-bit words (the
+// first in the high half, as next_u64 pairs its draws), through a chunk.
+template <WordSource G, class B, class Word>
+void fill_counted_words(void* state, void* destination, uint64_t count) noexcept {
+    typename G::State& s = state_of<G>(state);
+    auto* out = static_cast<Word*>(destination);
+    if constexpr (std::is_same_v<Word, uint32_t>) {
+        B::counted_words(s, out, count);
+    } else {
+        constexpr size_t kChunkPairs = kFillChunkBytes / sizeof(uint64_t);
+        uint32_t chunk[2 * kChunkPairs];
+        for (uint64_t done = 0; done < count;) {
+            const auto pairs = static_cast<size_t>(std::min<uint64_t>(kChunkPairs, count - done));
+            B::counted_words(s, chunk, 2 * pairs);
+            for (size_t k = 0; k < pairs; ++k)
+                out[done + k] = uint64_t{chunk[2 * k]} << 32 | chunk[2 * k + 1];
+            done += pairs;
+        }
+    }
+}
 
 // Marks a method without a uniform of its own.
 struct NoNativeRule {};
@@ -53,6 +90,13 @@ constexpr MethodFills fills_of() {
     fills.fill_next_u32 = fill_of<G, Bulk, slot_rules::NextU32>();
     fills.next_u64 = slot_rules::NextU64::slot<G>;
     fills.fill_next_u64 = fill_of<G, Bulk, slot_rules::NextU64>();
+    if constexpr (CountsSkippedWords<Bulk, G>) {
+        fills.fill_counted_u32 = &fill_counted_words<G, Bulk, uint32_t>;
+        fills.fill_counted_u64 = &fill_counted_words<G, Bulk, uint64_t>;
+    } else {
+        fills.fill_counted_u32 = fills.fill_next_u32;
+        fills.fill_counted_u64 = fills.fill_next_u64;
+    }
     size_t next = 0;
     slot_rules::for_each_row(slot_rules::DrawingSlots{}, [&]<class Row>() {
         if constexpr (std::is_same_v<typename Row::Value, double> && slot_rules::RuleFor<Row, G>) {

@@ -158,3 +158,19 @@ uint32_t rng_fill_stored(RngObject* object, uint32_t slot, void* destination, ui
     const RngFillFn fill = fills != nullptr ? fills->fill_of_uniform(uniform) : nullptr;
     return fill_from<double>(uniform, fill, state, destination, count, stores);
 }
+
+uint32_t rng_fill_counted(RngObject* object, uint32_t slot, void* destination, uint64_t count) {
+    if (slot != kRngSlotNextU32 && slot != kRngSlotNextU64) {
+        return object == nullptr ? kStatusNoObject : kStatusUnknownSlot;
+    }
+    const MethodFills* fills =
+        object != nullptr && object->method != nullptr ? fills_of_record(*object->method) : nullptr;
+    // Refusals, and a record no installer filled (whose words are its draws), are rng_fill's.
+    const bool own_words = fills != nullptr && fills->next_u32 == object->method->next_u32;
+    if (!own_words || count == 0 || destination == nullptr || object->state[0] == nullptr)
+        return rng_fill(object, slot, destination, count);
+    const RngFillFn fill =
+        slot == kRngSlotNextU32 ? fills->fill_counted_u32 : fills->fill_counted_u64;
+    fill(object->state[0], destination, count);
+    return 0;
+}

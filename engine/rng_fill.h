@@ -45,4 +45,12 @@ enum RngFillSlot : uint32_t {
 // count of 0 checks the slot and draws nothing.
 uint32_t rng_fill(RngObject* object, uint32_t slot, void* destination, uint64_t count);
 
+// rng_fill of next_u32 or next_u64 (slot kRngSlotNextU32 or kRngSlotNextU64) with the words
+// as rng_advance counts them: the same words, except on the 32-bit Twisters, whose draws
+// pass over a zero word (about one in 2^32) that these words keep. A fill of `count` of them
+// moves the object exactly as rng_advance by `count` native words (twice that for 64-bit
+// words of a 32-bit method). The same statuses as rng_fill; kStatusUnknownSlot for any
+// other slot.
+uint32_t rng_fill_counted(RngObject* object, uint32_t slot, void* destination, uint64_t count);
+
 }  // extern "C"

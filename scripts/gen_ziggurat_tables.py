@@ -165,9 +165,12 @@ def main():
     outputs = [folder / "normal_tables.cpp", folder / "exponential_tables.cpp"]
     outputs[0].write_text(file_source(normal))
     outputs[1].write_text(file_source(exponential))
-    # The tree keeps every C++ file in the house format.
+    # The tree keeps every C++ file in the house format (its .clang-format, wherever the
+    # output goes).
     if shutil.which("clang-format"):
-        subprocess.run(["clang-format", "-i", *map(str, outputs)], check=True)
+        style = pathlib.Path(__file__).resolve().parent.parent / ".clang-format"
+        subprocess.run(["clang-format", f"--style=file:{style}", "-i", *map(str, outputs)],
+                       check=True)
 
 
 if __name__ == "__main__":

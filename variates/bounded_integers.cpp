@@ -42,12 +42,22 @@ inline uint64_t product_middle(uint64_t word, uint32_t range) noexcept {
 constexpr size_t kRunWords = 256;
 
 // The products of the low 32 bits of each lane of a and b, each lane's 64-bit product:
-// PMULUDQ on 2, 4 or 8 lanes. Written as the instruction itself, because the compiler
-// makes a full 64-bit product of lanes it does not know to be 32-bit numbers (three
-// multiplications in place of one), and its intrinsics cannot be reached from a body
-// shared by the paths. Each is inlined into the path built for its width.
+// PMULUDQ on 2, 4 or 8 lanes. GCC makes a full 64-bit product of lanes it does not know to
+// be 32-bit numbers (three multiplications in place of one), and its intrinsics cannot be
+// reached from a body shared by the paths, so there it is written as the instruction
+// itself; Clang makes the one instruction of the masked product. Each is inlined into the
+// path built for its width.
 template <size_t Lanes>
 struct WideningProduct;
+#if defined(__clang__)
+template <size_t Lanes>
+struct WideningProduct {
+    using Words = typename VectorOf<uint64_t, Lanes>::type;
+    [[gnu::always_inline]] static inline Words of(Words a, Words b) noexcept {
+        return (a & 0xFFFFFFFFULL) * (b & 0xFFFFFFFFULL);
+    }
+};
+#else
 template <>
 struct WideningProduct<2> {
     using Words = VectorOf<uint64_t, 2>::type;
@@ -74,19 +84,18 @@ struct WideningProduct<8> {
         return product;
     }
 };
+#endif
 
-// Makes the run's values in a buffer and writes them out only when no word of the run can
-// be refused, so that the words are still there to be taken one by one when one can (out
-// may be the words). Each lane computes c as product_middle does; the arithmetic is
-// written here, in the body that each path inlines, so that it is built for the path's
-// own vectors.
+// Writes the run's values and returns true when no word of the run can be refused; false
+// when one can, which leaves the run to the caller, word by word from the words (out never
+// is the words). Each lane computes c as product_middle does; the arithmetic is written
+// here, in the body that each path inlines, so that it is built for the path's own vectors.
 template <size_t Lanes, class Out>
 [[gnu::always_inline]] inline bool narrow_bounded(const uint64_t* words, Out* out, size_t count,
                                                   uint32_t range, Out offset) noexcept {
     using Words = typename VectorOf<uint64_t, Lanes>::type;
     using Values = typename VectorOf<Out, Lanes>::type;
     using Product = WideningProduct<Lanes>;
-    Out run[kRunWords];
     const size_t whole = count - count % Lanes;
     const Words ranges = Words{} + range;
     const Values offsets = Values{} + offset;
@@ -99,18 +108,16 @@ template <size_t Lanes, class Out>
         const Words c = a + (b >> 32);
         vector_suspects |= (c & 0xFFFFFFFFULL) == 0;
         const Values values = __builtin_convertvector(c >> 32, Values) + offsets;
-        std::memcpy(run + i, &values, sizeof values);
+        std::memcpy(out + i, &values, sizeof values);
     }
     uint64_t suspects = 0;
     for (size_t lane = 0; lane < Lanes; ++lane) suspects |= vector_suspects[lane];
     for (size_t i = whole; i < count; ++i) {
         const uint64_t c = product_middle(words[i], range);
         suspects |= static_cast<uint64_t>((c & 0xFFFFFFFFULL) == 0);
-        run[i] = static_cast<Out>(offset + static_cast<Out>(c >> 32));
+        out[i] = static_cast<Out>(offset + static_cast<Out>(c >> 32));
     }
-    if (suspects != 0) return false;
-    std::memcpy(out, run, count * sizeof(Out));
-    return true;
+    return suspects == 0;
 }
 
 }  // namespace

@@ -80,18 +80,17 @@ inline uint64_t bounded_of_word(uint64_t word, Uint128 range) noexcept {
     return bounded_below<uint64_t>(word, range, [&more] { return more.next(); });
 }
 
-// The values offset + [0, range) of count words (out may be the words themselves, for
-// 64-bit values): each offset + bounded_of_word's, in the values' unsigned type. A range
-// below 2^32 is converted many words at a time on the vector path the processor and
-// QELRNG_ISA allow, the product made of 32-bit halves.
+// The values offset + [0, range) of count words (out must not overlap the words): each offset +
+// bounded_of_word's, in the values' unsigned type. A range below 2^32 is converted many words at a
+// time on the vector path the processor and QELRNG_ISA allow, the product made of 32-bit halves.
 template <class Out>
 void bounded_of_words(const uint64_t* words, Out* out, size_t count, Uint128 range,
                       Out offset) noexcept;
 
 // The paths of the narrow ranges (below 2^32), for the tests: they write offset plus the
-// high half of each product and return true, or write nothing and return false when a word's
-// low half may lie below the threshold, which leaves the caller to take that run word by
-// word.
+// high half of each product and return true, or false when a word's low half may lie below
+// the threshold, which leaves the caller to take that run again word by word (what they
+// wrote of it then is not the values).
 template <class Out>
 bool narrow_bounded_portable(const uint64_t* words, Out* out, size_t count, uint32_t range,
                              Out offset) noexcept;

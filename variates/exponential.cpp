@@ -23,7 +23,7 @@ struct Exponential64 {
     static constexpr const auto& kTables = kExponentialZiggurat;
     static constexpr unsigned kCandidateShift = 12;
     static constexpr bool kSigned = false;
-    static constexpr unsigned kSignBit = 0;
+    [[maybe_unused]] static constexpr unsigned kSignBit = 0;  // no sign: never read
     static double reference(uint64_t word) noexcept { return standard_exponential(word); }
 };
 

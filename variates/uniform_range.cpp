@@ -14,7 +14,7 @@ template <class Real, class Word>
                                                 const UniformInterval<Real>& in) noexcept {
     const UniformInterval<Real> interval = in;
     // Value i reads word i alone, so out may be the words themselves.
-#pragma GCC ivdep
+    QELRNG_INDEPENDENT_ITERATIONS
     for (size_t i = 0; i < count; ++i) out[i] = uniform_in(words[i], interval);
 }
 
@@ -38,6 +38,8 @@ template <class Real, class Word>
     uniform_loop(words, out, count, in);
 }
 
+namespace {
+
 template <class Real, class Word>
 void uniforms_of_words(const Word* words, Real* out, size_t count,
                        const UniformInterval<Real>& in) noexcept {
@@ -46,6 +48,8 @@ void uniforms_of_words(const Word* words, Real* out, size_t count,
                     &uniforms_in_avx512<Real, Word>);
     path(words, out, count, in);
 }
+
+}  // namespace
 
 void uniforms_in(const uint64_t* words, double* out, size_t count,
                  const UniformInterval<double>& in) noexcept {

@@ -43,20 +43,20 @@ Distance native_distance(const RngObject& object, uint64_t words, WordWidth widt
     return {words << 1, words >> 63};
 }
 
-// The variate's values in chunks, on the calling thread: words from rng_fill into the
+// The variate's values in chunks, on the calling thread: words from rng_fill_counted into the
 // output itself where a value is as wide as a word, else into a chunk on the stack, each
 // chunk converted as soon as it is drawn.
 void fill_in_chunks(RngObject* object, const Variate& variate, uint8_t* out, uint64_t count) {
     const size_t bytes = word_bytes(variate.width);
     const uint32_t slot = slot_of(variate.width);
     const size_t chunk_words = kChunkBytes / bytes;
-    const bool in_place = variate.value_bytes == bytes;
+    const bool in_place = variate.in_place && variate.value_bytes == bytes;
     alignas(64) uint8_t chunk[kChunkBytes];
     for (uint64_t done = 0; done < count;) {
         const auto length = static_cast<size_t>(std::min<uint64_t>(chunk_words, count - done));
         uint8_t* values = out + done * variate.value_bytes;
         uint8_t* words = in_place ? values : chunk;
-        rng_fill(object, slot, words, length);
+        rng_fill_counted(object, slot, words, length);
         variate.convert(words, values, length, variate.parameters);
         done += length;
     }
@@ -76,9 +76,9 @@ void fill_split(RngObject* object, const Variate& variate, uint8_t* out, uint64_
         split, [&] { fill_in_chunks(object, variate, out, split[0].count); },
         [&](Piece& piece) { fill_piece(piece, variate, out); });
 
-    // Each piece must start where the one before it ended (a Twister's zero word moves
-    // the rest). From the first that does not, the rest is filled again on this thread
-    // after the last piece that did.
+    // Each piece must start where the one before it ended. The words are those the advance
+    // counts, so they do; a piece that did not would have the rest filled again on this
+    // thread after the last piece that did, rather than give other values.
     RngObject* last = nullptr;
     const size_t misplaced = first_misplaced_piece(split, object, last);
     if (misplaced < split.size()) {

@@ -4,20 +4,20 @@
 // words it needs taken from its own extension (variates/extension_words.h). So a fill is
 // words turned into values one for one:
 //
-//   - the words come from rng_fill in chunks that stay in the first-level cache: into the
+//   - the words come from rng_fill_counted in chunks that stay in the first-level cache: into the
 //     output itself where a value is as wide as a word (and converted there in place),
-//     into a chunk buffer otherwise, and are converted chunk by chunk while still warm;
+//     into a chunk buffer otherwise (and for the bounded integers, whose runs may read
+//     their words again), and are converted chunk by chunk while still warm;
 //   - on several threads, each thread takes a copy of the object advanced to its piece's
 //     first word, and the object ends where the last piece ended, which is where one
 //     thread would have left it;
 //   - a slice [a, b) of a fill of n values is skip(a), a fill of b - a values, skip(n - b).
 //
-// The 32-bit Twisters draw past a zero word, while rng_advance counts it (about once in
-// 2^32 words): every piece of a threaded fill is therefore checked to start where its
-// predecessor ended and filled again from there where it does not, so a threaded fill is
-// always the one-thread fill. A slice computed alone on those methods starts at the
-// recurrence word the advance counts, which is the whole fill's word unless a zero word
-// falls before it.
+// The words are those rng_advance counts (rng_fill_counted): the method's draws, except on
+// the 32-bit Twisters, whose draws pass over a zero word (about one in 2^32) that the
+// variates read like any other, so that a skip moves exactly past the words a fill reads.
+// A threaded fill still checks that every piece starts where its predecessor ended and
+// fills the rest again from there where one does not.
 #pragma once
 
 #include <cstddef>
@@ -30,17 +30,20 @@ namespace variates {
 // The width of the words a variate reads: the method's next_u64 or next_u32 sequence.
 enum class WordWidth : int { k64 = 64, k32 = 32 };
 
-// Turns `count` words at `words` into `count` values at `out`. When a value is as wide as
-// a word, `out` is the words' own storage (the conversion runs in place).
+// Turns `count` words at `words` into `count` values at `out`. For a variate that converts
+// in place, `out` is the words' own storage; otherwise it does not overlap them.
 using ConvertWords = void (*)(const void* words, void* out, size_t count, const void* parameters);
 
-// A variate as the machinery sees it: the words it reads, the bytes of its value and its
-// conversion with the parameters that conversion reads.
+// A variate as the machinery sees it: the words it reads, the bytes of its value, its
+// conversion with the parameters that conversion reads, and whether the conversion may
+// write over its words (a value as wide as a word). A conversion that reads its words again
+// after writing values (the bounded integers' runs) converts from a chunk of its own.
 struct Variate {
     WordWidth width;
     size_t value_bytes;
     ConvertWords convert;
     const void* parameters;
+    bool in_place = true;
 };
 
 // The least number of values a thread is given: the machinery's own, which grows with the

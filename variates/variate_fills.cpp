@@ -143,7 +143,7 @@ uint32_t fill_integers(RngObject* object, Int lo, Int hi, Int* out, uint64_t cou
     const auto low = static_cast<Unsigned>(lo);
     const IntegerRange<Unsigned> range{
         static_cast<Uint128>(static_cast<Unsigned>(static_cast<Unsigned>(hi) - low)) + 1, low};
-    const Variate variate{WordWidth::k64, sizeof(Int), &convert_integers<Unsigned>, &range};
+    const Variate variate{WordWidth::k64, sizeof(Int), &convert_integers<Unsigned>, &range, false};
     return fill(object, variate, out, count, threads, least_piece);
 }
 

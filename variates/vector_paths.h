@@ -4,6 +4,16 @@
 
 #include "engine/processor_features.h"
 
+// Before a loop whose iterations do not depend on one another although its output may be
+// its input (a conversion in place, value i from word i alone), so that GCC vectorises it.
+// Clang's counterpart fails the build where its vectoriser declines (under the
+// sanitizers), so Clang gets none: the same values, a loop it may leave scalar.
+#if defined(__clang__)
+#define QELRNG_INDEPENDENT_ITERATIONS
+#else
+#define QELRNG_INDEPENDENT_ITERATIONS _Pragma("GCC ivdep")
+#endif
+
 namespace variates {
 
 template <class Fn>

@@ -11,11 +11,16 @@
 #pragma once
 
 // GCC 12 takes the AVX-512 intrinsics' deliberately undefined start values for
-// uninitialised reads once they are inlined; the values are never read.
+// uninitialised reads once they are inlined; the values are never read. (Clang has no
+// such warning, and would warn of the unknown name.)
+#if defined(__clang__)
+#include <immintrin.h>
+#else
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#endif
 
 #include <algorithm>
 #include <bit>

@@ -29,12 +29,29 @@ struct TemperedWords {
     static Word drawn(Word word) noexcept { return word; }
 };
 
+// The writer that takes every word, a zero word too.
+template <class T>
+struct CountedWords {
+    using Word = typename T::Word;
+    static bool run(const Word* raw, Word* out, size_t count) noexcept {
+        run_on_selected_instruction_set<Temper<T>>(raw, out, count);
+        return true;
+    }
+    static Word drawn(Word word) noexcept { return word; }
+};
+
 }  // namespace
 
 template <class T>
 void TwisterBulkWords<T>::words(typename T::State& s, typename T::Word* out,
                                 size_t count) noexcept {
     T::Blocks::template run<TemperedWords<T>>(s, out, count);
+}
+
+template <class T>
+void TwisterBulkWords<T>::counted_words(typename T::State& s, typename T::Word* out,
+                                        size_t count) noexcept requires(T::kSkipsZeroWords) {
+    T::Blocks::template run<CountedWords<T>>(s, out, count);
 }
 
 template struct TwisterBulkWords<Mt32>;

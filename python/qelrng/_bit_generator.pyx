@@ -6,7 +6,6 @@ with numpy's half-word buffer for 32-bit draws from 64-bit methods and 53-bit do
 every method. Bulk draws (random_raw, uniform) fill a whole array with one call into the
 engine.
 """
-from cpython.pycapsule cimport PyCapsule_New
 from libc.stdint cimport int32_t, int64_t, uint32_t, uint64_t
 
 import numpy as np
@@ -76,7 +75,8 @@ cdef extern from "numpy_words.h" nogil:
     double qelrng_short_next_double(void* words)
 
 _WORD_LIMIT = 1 << 64
-_THREAD_LIMIT = 1 << 32
+_WORD32_LIMIT = 1 << 32
+_THREAD_LIMIT = _WORD32_LIMIT  # the C API takes thread counts as 32-bit words
 _STATE_NAME = "qelrng.BitGenerator"
 # The keys of a state dict, and the two that numpy's RandomState adds to the dict it passes
 # on (its own cached normal), which the bit generator leaves to it.
@@ -400,7 +400,7 @@ cdef class BitGenerator(NumpyBitGenerator):
         else:
             first = qelrng_next_u32(self._generator)
             second = qelrng_next_u32(self._generator)
-            step = (first - second) % _THREAD_LIMIT
+            step = (first - second) % _WORD32_LIMIT
         self._restore(snapshot)
         return step
 
@@ -727,7 +727,7 @@ cdef class BitGenerator(NumpyBitGenerator):
         if has_uint32 and qelrng_word_bits(self._generator) <= 32:
             raise ValueError(f"state['has_uint32'] is 1, but {self.method} draws 32-bit words"
                              " whole and never keeps a half word")
-        if not 0 <= uinteger < _THREAD_LIMIT:
+        if not 0 <= uinteger < _WORD32_LIMIT:
             raise ValueError(f"state['uinteger'] {uinteger} is not a 32-bit word")
         before = self._snapshot()
         self._restore(bytes(snapshot))

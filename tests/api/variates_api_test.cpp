@@ -132,10 +132,11 @@ TEST(VariatesApi, ShuffleMovesItemsAsThePermutationSays) {
     std::vector<uint64_t> order(1000);
     ASSERT_EQ(qelrng_permutation(a.g, order.data(), order.size()), QELRNG_OK);
     struct Item {
-        char text[12];
+        char text[32];  // room for "item " and any size_t
     };
     std::vector<Item> items(1000), original;
-    for (size_t k = 0; k < items.size(); ++k) std::snprintf(items[k].text, 12, "item %zu", k);
+    for (size_t k = 0; k < items.size(); ++k)
+        std::snprintf(items[k].text, sizeof items[k].text, "item %zu", k);
     original = items;
     ASSERT_EQ(qelrng_shuffle(b.g, items.data(), items.size(), sizeof(Item)), QELRNG_OK);
     for (size_t k = 0; k < items.size(); ++k) ASSERT_STREQ(items[k].text, original[order[k]].text);

@@ -116,6 +116,12 @@ TEST(Streams, WhatCannotAdvanceIsRefused) {
         {{"draw", "--method", "MH3", "--advance", "1"}, "--advance: the method MH3 cannot advance"},
         {{"draw", "--method", "PCG64I", "--substream", "65536"},
          "--substream: the period of PCG64I holds 65536 substreams (0 to 65535)"},
+        // SUBKEY with the stream 0: an even key word, 2,048 words of period.
+        {{"draw", "--method", "SUBKEY32", "--key", "5", "--substream", "1"},
+         "--substream: the period of SUBKEY32 holds 1 substreams (0 to 0); a later one would "
+         "overlap another (SUBKEY packs the stream below the key"},
+        {{"draw", "--method", "SUBKEY64", "--key", "1", "--substream", "18446744073709551615"},
+         "an odd --stream gives the whole period"},
         {{"draw", "--method", "PCG32I", "--advance", "4294967296"},
          "--advance: the distance is not below the period of PCG32I"},
         {{"dump", "--method", "XOR128", "--substream", "2"},

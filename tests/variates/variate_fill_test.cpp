@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/rng_advance.h"
+#include "engine/rng_fill.h"
 #include "methods/mt/mt32.h"
 #include "settings/message_ids.h"
 #include "tests/support/generator_objects.h"
@@ -258,20 +259,47 @@ TEST_F(VariateFillTest, MethodsThatCannotAdvanceFillButRefuseToSkip) {
     }
 }
 
-TEST_F(VariateFillTest, ATwistersZeroWordLeavesAThreadedFillExact) {
-    // A zero word put into an MT32 block: the draws pass over it, the advance counts it.
-    // Every piece after it starts one word early and is filled again from where its
-    // predecessor ended.
-    const Twins twins = twins_of("MT32");
-    for (RngObject* object : {twins.a, twins.b}) {
+TEST_F(VariateFillTest, ATwistersZeroWordIsAWordOfTheVariatesToo) {
+    // A zero word put into an MT32 block, which the draws pass over and the advance counts:
+    // the variates read it as a word like any other, so a threaded fill and a slice that
+    // starts beyond it, computed alone, are still the whole fill's.
+    constexpr uint64_t kWhole = 2000;
+    const auto with_zero_word = [] {
+        RngObject* object = object_with("MT32", 20261231, 0);
+        object->method->next_u32(object->state[0]);  // makes the block the zero goes into
         auto& state = *static_cast<Mt32::State*>(object->state[0]);
-        state.words[(state.index + 301) % Mt32::kWords] = 0;
+        state.words[state.index + 301] = 0;
+        return object;
+    };
+    {
+        // The draws pass over the zero word: they are not the variates' words.
+        RngObject* drawn = with_zero_word();
+        RngObject* counted = with_zero_word();
+        std::vector<uint32_t> draws(400);
+        rng_fill(drawn, kRngSlotNextU32, draws.data(), draws.size());
+        const std::vector<uint8_t> floats = filled(counted, kVariates[4], 400);
+        float expected;
+        const auto unit = variates::UniformInterval<float>::of(2.0F, 3.0F);
+        expected = variates::uniform_in(draws[301], unit);
+        EXPECT_NE(std::memcmp(floats.data() + 301 * 4, &expected, 4), 0);
+        expected = variates::uniform_in(uint32_t{0}, unit);
+        EXPECT_EQ(std::memcmp(floats.data() + 301 * 4, &expected, 4), 0);
     }
-    const VariateCase& variate = kVariates[3];  // doubles from two 32-bit words each
-    const std::vector<uint8_t> serial = filled(twins.a, variate, 2000);
-    const std::vector<uint8_t> parallel = filled(twins.b, variate, 2000, 7, 16);
-    EXPECT_EQ(parallel, serial);
-    EXPECT_TRUE(same_state(*twins.a, *twins.b));
+    for (const VariateCase& variate : kVariates) {
+        SCOPED_TRACE(variate.name);
+        RngObject* whole_object = with_zero_word();
+        const std::vector<uint8_t> whole = filled(whole_object, variate, kWhole);
+        RngObject* threaded = with_zero_word();
+        EXPECT_EQ(filled(threaded, variate, kWhole, 7, 16), whole);
+        EXPECT_TRUE(same_state(*threaded, *whole_object));
+        RngObject* alone = with_zero_word();
+        ASSERT_EQ(variates::skip(alone, 1500, variate.width), 0u);
+        const std::vector<uint8_t> part = filled(alone, variate, kWhole - 1500);
+        EXPECT_EQ(std::memcmp(part.data(), whole.data() + 1500 * variate.value_bytes,
+                              (kWhole - 1500) * variate.value_bytes),
+                  0);
+        EXPECT_TRUE(same_state(*alone, *whole_object));
+    }
 }
 
 TEST_F(VariateFillTest, TheSkipOfAThirtyTwoBitMethodCountsTwoWordsForEverySixtyFourBitValue) {

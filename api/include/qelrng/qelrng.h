@@ -226,10 +226,10 @@ QELRNG_API qelrng_status qelrng_permutation(qelrng_generator* generator, uint64_
 /* Moves the generator past `values` values of a variate whose values read `value_bits`
  * (64 or 32) bit words each, exactly as a fill of that many would: the slice tool.
  * QELRNG_ERROR_BAD_PARAMETER for another width, QELRNG_ERROR_CANNOT_ADVANCE for MH3,
- * XOR128 and RDRAND (which still fill, on one thread). On the 32-bit Twisters (MT1998,
- * MT32, MTHYBRID), whose draws pass over a zero word, the skip counts every word the
- * recurrence makes: a slice computed alone equals the whole fill's unless a zero word
- * (about one in 2^32) falls before it; the threaded fills check for this and stay exact. */
+ * XOR128 and RDRAND (which still fill, on one thread). The 32-bit Twisters (MT1998, MT32,
+ * MTHYBRID) draw past a zero word (about one in 2^32); their variates read every word their
+ * recurrence makes, the zero word too, so that skips and slices are exact on them as well:
+ * their variate words are their draws except from a zero word on. */
 QELRNG_API qelrng_status qelrng_skip(qelrng_generator* generator, uint64_t values, int value_bits);
 
 /* Snapshots: everything the generator's sequence depends on, as bytes that a generator
