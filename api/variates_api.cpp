@@ -1,6 +1,7 @@
 // The variates at the C door: the door's own checks (a generator, a buffer for a count
 // above 0) with a detail of what was refused, then the variate's fill, which checks its
 // parameters before anything is drawn.
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,14 @@
 
 namespace {
 
+// The shortest text of a number that reads back as it.
+template <class Number>
+std::string number_text(Number value) {
+    char text[32];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
+}
+
 // "mean 0, sd -1": the parameters a refusal names.
 template <class... Values>
 std::string parameters_text(std::string_view names, Values... values) {
@@ -25,7 +34,7 @@ std::string parameters_text(std::string_view names, Values... values) {
         const size_t end = names.find(',', start);
         if (!text.empty()) text += ", ";
         text += names.substr(start, end - start);
-        text += " " + std::to_string(value);
+        text += " " + number_text(value);
         start = end == std::string_view::npos ? names.size() : end + 1;
     };
     (add(values), ...);
