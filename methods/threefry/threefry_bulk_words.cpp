@@ -67,13 +67,7 @@ template <size_t Bytes, size_t RegisterBytes, class Rule, class Word, size_t N>
             lane_counter[0] = Lanes(counter[0]) + lane_numbers;
             for (size_t i = 1; i < N; ++i) lane_counter[i] = Lanes(counter[i]);
             const ThreefryWords<Lanes, N> block = threefry_block<Lanes, N>(lane_counter, lane_key);
-            if constexpr (std::is_void_v<Rule>) {
-                Lanes::write_in_draw_order(block, out);
-            } else {
-                Word words[kLanes * N];
-                Lanes::write_in_draw_order(block, words);
-                for (size_t k = 0; k < kLanes * N; ++k) out[k] = unit53::value<Rule>(words[k]);
-            }
+            Lanes::template write_in_draw_order<Rule>(block, out);
         }
         advance_counter(counter, kLanes);
     }

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/bulk_convert.h"
 #include "methods/threefry/threefry_block.h"
 
 template <class Word, size_t Bytes, size_t RegisterBytes>
@@ -74,10 +75,11 @@ struct ThreefryLanes {
         return x;
     }
 
-    // out[j * N + i] = words[i] lane j: the blocks in draw order.
-    template <size_t N>
+    // out[j * N + i] = words[i] lane j, or the value of the 53-bit rule Rule of it
+    // (engine/bulk_convert.h): the blocks in draw order, each register converted as it is.
+    template <class Rule, size_t N, class Out>
     [[gnu::always_inline]] static void write_in_draw_order(
-        const ThreefryWords<ThreefryLanes, N>& words, Word* out) {
+        const ThreefryWords<ThreefryLanes, N>& words, Out* out) {
         static_assert(N == 2 || N == 4);
         for (size_t k = 0; k < kRegisters; ++k) {
             Register w[N];
@@ -85,7 +87,8 @@ struct ThreefryLanes {
             Register ordered[N];
             interleave<N>(w, ordered);
             for (size_t i = 0; i < N; ++i) {
-                std::memcpy(out + (k * N + i) * kRegisterLanes, &ordered[i], sizeof(Register));
+                const auto written = unit53::word_or_value<Rule>(ordered[i]);
+                std::memcpy(out + (k * N + i) * kRegisterLanes, &written, sizeof written);
             }
         }
     }
