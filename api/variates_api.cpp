@@ -25,27 +25,30 @@ std::string number_text(Number value) {
     return std::string(text, end.ptr);
 }
 
-// "mean 0, sd -1": the parameters a refusal names.
+// "mean 0, sd -1": the parameters a refusal names, as a function that writes the text only
+// when a refusal asks for it, so that a call that draws formats nothing.
 template <class... Values>
-std::string parameters_text(std::string_view names, Values... values) {
-    std::string text;
-    size_t start = 0;
-    const auto add = [&](auto value) {
-        const size_t end = names.find(',', start);
-        if (!text.empty()) text += ", ";
-        text += names.substr(start, end - start);
-        text += " " + number_text(value);
-        start = end == std::string_view::npos ? names.size() : end + 1;
+auto parameters_text(std::string_view names, Values... values) {
+    return [names, values...] {
+        std::string text;
+        size_t start = 0;
+        const auto add = [&](auto value) {
+            const size_t end = names.find(',', start);
+            if (!text.empty()) text += ", ";
+            text += names.substr(start, end - start);
+            text += " " + number_text(value);
+            start = end == std::string_view::npos ? names.size() : end + 1;
+        };
+        (add(values), ...);
+        return text;
     };
-    (add(values), ...);
-    return text;
 }
 
 // A variate's call: the door's checks, then `fill` on the generator's object; a refusal
 // keeps the call's name, what was refused and the parameters given.
-template <class Value, class Fill>
+template <class Value, class Parameters, class Fill>
 qelrng_status variate_call(std::string_view function, qelrng_generator* generator, const Value* out,
-                           size_t count, const std::string& parameters, const Fill& fill) {
+                           size_t count, const Parameters& parameters, const Fill& fill) {
     if (generator == nullptr)
         return refused(nullptr, QELRNG_ERROR_NO_GENERATOR,
                        in_call(function, "no generator was given"));
@@ -59,8 +62,8 @@ qelrng_status variate_call(std::string_view function, qelrng_generator* generato
     std::string what = status_text(status);
     if (status == QELRNG_ERROR_SIZE_OVERFLOW) {
         what += " (" + std::to_string(count) + " values)";
-    } else if (!parameters.empty()) {
-        what += " (" + parameters + ")";
+    } else if (const std::string given = parameters(); !given.empty()) {
+        what += " (" + given + ")";
     }
     return refused(generator, status, in_call(function, what));
 }
@@ -147,9 +150,9 @@ qelrng_status qelrng_shuffle(qelrng_generator* generator, void* items, size_t co
 }
 
 qelrng_status qelrng_permutation(qelrng_generator* generator, uint64_t* out, size_t count) {
-    return variate_call("qelrng_permutation", generator, out, count, "", [&](RngObject* object) {
-        return variates::permutation(object, out, count);
-    });
+    return variate_call(
+        "qelrng_permutation", generator, out, count, [] { return std::string(); },
+        [&](RngObject* object) { return variates::permutation(object, out, count); });
 }
 
 qelrng_status qelrng_skip(qelrng_generator* generator, uint64_t values, int value_bits) {

@@ -85,6 +85,46 @@ template <class Words>
     return ((high - (0x1p84 + 0x1p52)) + low) * kTwoToMinus64;
 }
 
+// The 32-bit rules' values, (x + offset) * 2^-32 with an offset of 0, 1/2, 1, or 1 for an
+// odd x (which raises it to the next even number): x is placed in the mantissa of 2^52,
+// where 2^52 + x - 2^52 is x exactly, and x + offset, below 2^33, and its scaling by a
+// power of two are exact too.
+namespace unit32 {
+
+struct ClosedOpen {
+    template <class Words>
+    static auto offset(Words) noexcept {
+        return 0.0;
+    }
+};
+struct OpenMid {
+    template <class Words>
+    static auto offset(Words) noexcept {
+        return 0.5;
+    }
+};
+struct OpenClosed {
+    template <class Words>
+    static auto offset(Words) noexcept {
+        return 1.0;
+    }
+};
+struct ClosedEven {
+    template <class Words>
+    static auto offset(Words x) noexcept {
+        return static_cast<double>(x & 1);
+    }
+};
+
+template <class Map>
+[[gnu::always_inline]] inline double value(uint32_t x) noexcept {
+    constexpr uint64_t kTwoTo52Bits = 0x4330000000000000ULL;  // bit 0 of its mantissa: 1
+    const double exact = std::bit_cast<double>(kTwoTo52Bits | x) - 0x1p52;
+    return (exact + Map::offset(x)) * kTwoToMinus32;
+}
+
+}  // namespace unit32
+
 // out[i] = the value the map Map (one of unit53's four) makes of words[i], in the widest
 // vector registers the processor has.
 template <class Map>
@@ -95,11 +135,20 @@ void unit53_values(std::span<const uint64_t> words, double* out) noexcept;
 // refuses one, the values written are no more than a scratch the caller draws over.
 bool open64_values(std::span<const uint64_t> words, double* out) noexcept;
 
+// out[i] = the value the map Map (one of unit32's four) makes of words[i].
+template <class Map>
+void unit32_values(std::span<const uint32_t> words, double* out) noexcept;
+
+// out[i] = the value the 32-bit open-interval rule makes of words[i], x * 2^-32; true when
+// no word is 0, which that rule refuses.
+bool open32_values(std::span<const uint32_t> words, double* out) noexcept;
+
 // The rules that convert whole runs of words at once: Run::values(words, out) writes the
 // value of each word and says whether each word made one (engine/fill.h converts a run
-// that holds a refused word again, a value at a time).
+// that holds a refused word again, a value at a time). Run::Word is the word they take.
 template <class Map>
 struct Unit53Run {
+    using Word = uint64_t;
     static bool values(std::span<const uint64_t> words, double* out) noexcept {
         unit53_values<Map>(words, out);
         return true;
@@ -107,7 +156,24 @@ struct Unit53Run {
 };
 
 struct Open64Run {
+    using Word = uint64_t;
     static bool values(std::span<const uint64_t> words, double* out) noexcept {
         return open64_values(words, out);
+    }
+};
+
+template <class Map>
+struct Unit32Run {
+    using Word = uint32_t;
+    static bool values(std::span<const uint32_t> words, double* out) noexcept {
+        unit32_values<Map>(words, out);
+        return true;
+    }
+};
+
+struct Open32Run {
+    using Word = uint32_t;
+    static bool values(std::span<const uint32_t> words, double* out) noexcept {
+        return open32_values(words, out);
     }
 };

@@ -10,9 +10,10 @@
 //     raw words straight into the buffer, or for every other slot into a chunk, which the
 //     rule over ChunkWords reads. A value that needs more words than the chunk has left (a
 //     redraw, the full-precision rule's extra word) draws them with the ordinary step. The
-//     rules that make one value of every word, and the 64-bit open-interval rule, which
-//     almost always does, convert a whole chunk at once instead (engine/bulk_convert.h), in
-//     vector registers; a chunk holding a word that rule refuses is read value by value.
+//     rules that make one value of every word, and the 64-bit and 32-bit open-interval
+//     rules, which almost always do, convert a whole chunk at once instead
+//     (engine/bulk_convert.h), in vector registers; a chunk holding a word that rule
+//     refuses is read value by value.
 //
 // A bulk word source B of a method type G says what it is as compile-time data (a source
 // without blocks has blocks of one word):
@@ -36,6 +37,7 @@
 #include "engine/bulk_convert.h"
 #include "engine/rng_method.h"
 #include "engine/slot_table.h"
+#include "engine/unblocked_words.h"
 #include "engine/uniform.h"
 #include "engine/word_source.h"
 
@@ -61,7 +63,8 @@ struct StepByStep {};
 // A rule that converts runs of words of type Word at once (Rule::Run), one value of each
 // word wherever it accepts them all.
 template <class Rule, class Word>
-concept ConvertsRuns = std::is_same_v<Word, uint64_t> && !std::is_void_v<typename Rule::Run>;
+concept ConvertsRuns =
+    !std::is_void_v<typename Rule::Run> && std::is_same_v<Word, typename Rule::Run::Word>;
 
 // A bulk word source that writes the values of a 53-bit rule itself, converting each word
 // in the registers it made it in: values<Rule::Unit53>(s, out, count) writes what `count`
@@ -111,10 +114,8 @@ inline constexpr size_t kFillChunkBytes = 10 * 1024;
 // rules that convert runs. Its chunks are short: the conversion of one chunk does not wait
 // for the steps of the next, so the processor runs the two side by side.
 template <WordSource G>
-struct StepWords {
-    static constexpr size_t kBlockWords = 1;
+struct StepWords : UnblockedWords<typename G::State> {
     static constexpr size_t kChunkWords = 64;
-    static size_t block_position(const typename G::State&) noexcept { return 0; }
     static void words(typename G::State& s, BlockWord<G>* out, size_t count) noexcept {
         for (size_t i = 0; i < count; ++i) out[i] = next_word<BlockWord<G>, G>(s);
     }

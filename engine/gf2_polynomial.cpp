@@ -335,23 +335,21 @@ Gf2Modulus::Gf2Modulus(const Gf2Words& p) : p_(p), mu_{} {
         mu_[(j - k) / 64] |= uint64_t{1} << ((j - k) % 64);
         add_shifted(remainder.data(), kWideWords, p_.data(), mu_words_, j - k);
     }
-    build_power_table();
+    // The largest base with x^(2^base - 1) below the degree.
+    while ((uint64_t{2} << power_base_) <= static_cast<uint64_t>(degree_)) ++power_base_;
 }
 
-void Gf2Modulus::build_power_table() {
-    // The largest base with x^(2^base - 1) below the degree.
-    power_base_ = 0;
-    while ((uint64_t{2} << power_base_) <= static_cast<uint64_t>(degree_)) ++power_base_;
-    const int positions = (kPowerTableBits - power_base_ + 3) / 4;
-    table_.assign(static_cast<size_t>(positions) * 15 * words_, 0);
-    // x^(2^(base + 4t)), then its multiples by 2 to 15 in the exponent.
+void Gf2Modulus::build_power_table() const {
+    const int positions = (kPowerTableBits - power_base_ + kDigitBits - 1) / kDigitBits;
+    table_.assign(static_cast<size_t>(positions) * kDigitsAbove0 * words_, 0);
+    // x^(2^(base + kDigitBits t)), then its multiples by 2 to the largest digit in the exponent.
     Gf2Words step = power_of_x_by_squaring(WordDistance::of(uint64_t{1} << power_base_));
     for (int t = 0; t < positions; ++t) {
         Gf2Words entry = step;
-        for (uint64_t d = 1; d <= 15; ++d) {
+        for (uint64_t d = 1; d <= kDigitsAbove0; ++d) {
             if (d > 1) entry = multiply(entry, step);
             std::copy(entry.begin(), entry.begin() + static_cast<long>(words_),
-                      table_.begin() + static_cast<long>(((t * 15) + (d - 1)) * words_));
+                      table_.begin() + static_cast<long>((t * kDigitsAbove0 + (d - 1)) * words_));
         }
         step = multiply(entry, step);
     }
@@ -427,15 +425,25 @@ Gf2Words Gf2Modulus::power_of_x_by_squaring(const WordDistance& e) const noexcep
 
 Gf2Words Gf2Modulus::power_of_x(const WordDistance& e) const noexcept {
     if (e.bit_length() > kPowerTableBits) return power_of_x_by_squaring(e);
+    if (!table_ready_.load(std::memory_order_acquire)) {
+        // A process that asks for one power pays no table.
+        if (powers_asked_.fetch_add(1, std::memory_order_relaxed) + 1 < kPowersBeforeTable) {
+            return power_of_x_by_squaring(e);
+        }
+        std::call_once(table_once_, [this] {
+            build_power_table();
+            table_ready_.store(true, std::memory_order_release);
+        });
+    }
     // x^(e mod 2^base) is a term below the degree; each digit above it is one product.
     Gf2Words r{};
     const uint64_t leading = e.words[0] & ((uint64_t{1} << power_base_) - 1);
     r[leading / 64] = uint64_t{1} << (leading % 64);
-    for (int t = 0; power_base_ + 4 * t < kPowerTableBits; ++t) {
-        const int bit = power_base_ + 4 * t;
+    for (int t = 0; power_base_ + kDigitBits * t < kPowerTableBits; ++t) {
+        const int bit = power_base_ + kDigitBits * t;
         uint64_t d = e.words[bit / 64] >> (bit % 64);
-        if (bit % 64 > 60) d |= e.words[bit / 64 + 1] << (64 - bit % 64);
-        d &= 15;
+        if (bit % 64 > 64 - kDigitBits) d |= e.words[bit / 64 + 1] << (64 - bit % 64);
+        d &= kDigitsAbove0;
         if (d == 0) continue;
         Gf2Words entry{};
         const uint64_t* from = table_entry(t, d);

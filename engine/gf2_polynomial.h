@@ -6,8 +6,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -28,16 +30,18 @@ Gf2Words minimal_polynomial(std::span<const uint64_t> bits, size_t count);
 // Arithmetic modulo one polynomial p of degree 1 to kGf2MaxDegree.
 class Gf2Modulus {
   public:
-    // Builds the table of powers of x that power_of_x multiplies together (for the
-    // Twisters' degree 19937, 675 residues, once).
     explicit Gf2Modulus(const Gf2Words& p);
+    Gf2Modulus(const Gf2Modulus&) = delete;
+    Gf2Modulus& operator=(const Gf2Modulus&) = delete;
 
     int degree() const noexcept { return degree_; }
     const Gf2Words& polynomial() const noexcept { return p_; }
 
-    // x^e modulo p: x^(e mod 2^base) times, for each further 4-bit digit d of e at bit
-    // position j, the table's x^(d 2^j), so that an exponent below 2^128 costs at most 29
-    // products and no squarings. Exponents beyond the table's bits go by squaring.
+    // x^e modulo p: x^(e mod 2^base) times, for each further 6-bit digit d of e at bit
+    // position j, the table's x^(d 2^j), so that an exponent below 2^128 costs at most 19
+    // products and no squarings. The table (for the Twisters' degree 19937, 1,890 residues,
+    // 4.7 MB) is made on the second call, once for all threads: the first, and exponents
+    // beyond the table's bits, go by squaring.
     Gf2Words power_of_x(const WordDistance& e) const noexcept;
 
     // x^e modulo p by square and multiply: one squaring per bit of e.
@@ -51,9 +55,10 @@ class Gf2Modulus {
     void times_x(Gf2Words& a) const noexcept;
     // a = the residue of the product in wide[0, wide_words), of degree below 2 degree - 1.
     void reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept;
-    void build_power_table();
+    void build_power_table() const;
     const uint64_t* table_entry(int position, uint64_t digit) const noexcept {
-        return table_.data() + (static_cast<size_t>(position) * 15 + (digit - 1)) * words_;
+        return table_.data() +
+               (static_cast<size_t>(position) * kDigitsAbove0 + (digit - 1)) * words_;
     }
 
     // The most terms of a polynomial multiplied term by term.
@@ -61,6 +66,9 @@ class Gf2Modulus {
     // The exponents' bits the table covers: every advance below 2^128 and every substream
     // of a 2^128-word stride.
     static constexpr int kPowerTableBits = 192;
+    // The width of the exponent's digits the table serves, and its largest digit.
+    static constexpr int kDigitBits = 6;
+    static constexpr uint64_t kDigitsAbove0 = (uint64_t{1} << kDigitBits) - 1;
 
     Gf2Words p_;
     Gf2Words mu_;  // the Barrett constant: the quotient of x^(2 degree) by p
@@ -68,9 +76,15 @@ class Gf2Modulus {
     std::array<uint32_t, kMostSparseTerms> sparse_{};
     size_t sparse_terms_ = 0;
     int degree_;
-    size_t words_;        // the words of a residue, of degree below p's
-    size_t mu_words_;     // the words of mu, of the same degree as p
+    size_t words_;     // the words of a residue, of degree below p's
+    size_t mu_words_;  // the words of mu, of the same degree as p
+    static constexpr unsigned kPowersBeforeTable = 2;
+
     int power_base_ = 0;  // the bits of the exponent below the table's digits
-    // x^(d 2^(base + 4t)) for t from 0 and d from 1 to 15, words_ words each.
-    std::vector<uint64_t> table_;
+    // x^(d 2^(base + kDigitBits t)) for t from 0 and d from 1 to kDigitsAbove0, words_ words
+    // each.
+    mutable std::vector<uint64_t> table_;
+    mutable std::once_flag table_once_;
+    mutable std::atomic<bool> table_ready_{false};
+    mutable std::atomic<unsigned> powers_asked_{0};
 };

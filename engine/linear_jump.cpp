@@ -1,13 +1,23 @@
 #include "engine/linear_jump.h"
 
-#include "engine/processor_features.h"
+#include "engine/instruction_set_dispatch.h"
 
-QELRNG_TARGET_CLONES("avx2", "default")
+namespace {
+
+template <class Word>
+struct XorWords {
+    [[gnu::always_inline]] static void run(Word* __restrict to, const Word* __restrict from,
+                                           size_t count) noexcept {
+        for (size_t i = 0; i < count; ++i) to[i] ^= from[i];
+    }
+};
+
+}  // namespace
+
 void xor_words(uint32_t* __restrict to, const uint32_t* __restrict from, size_t count) noexcept {
-    for (size_t i = 0; i < count; ++i) to[i] ^= from[i];
+    run_on_selected_instruction_set<XorWords<uint32_t>>(to, from, count);
 }
 
-QELRNG_TARGET_CLONES("avx2", "default")
 void xor_words(uint64_t* __restrict to, const uint64_t* __restrict from, size_t count) noexcept {
-    for (size_t i = 0; i < count; ++i) to[i] ^= from[i];
+    run_on_selected_instruction_set<XorWords<uint64_t>>(to, from, count);
 }

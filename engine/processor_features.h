@@ -7,16 +7,6 @@
 #include <cstdlib>
 #include <string_view>
 
-// A function built once for each of the given instruction sets, the widest that the
-// processor runs chosen when it is first called. Clang 14 gives such a function no symbol
-// that another file can call (only its clones' suffixed names), so there it is built once,
-// for the baseline; the values are the same either way.
-#if defined(__clang__)
-#define QELRNG_TARGET_CLONES(...)
-#else
-#define QELRNG_TARGET_CLONES(...) [[gnu::target_clones(__VA_ARGS__)]]
-#endif
-
 // The AVX-512 subsets a path built for AVX-512 may use (those of x86-64-v4), as the
 // argument of a function's target attribute.
 #define QELRNG_AVX512_FEATURES "avx512f,avx512vl,avx512dq,avx512bw,avx512cd"

@@ -15,10 +15,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <span>
 
 #include "engine/method_fills.h"
 #include "engine/method_table.h"
+#include "engine/rng_fill_stores.h"
 #include "engine/slot_table.h"
+#include "engine/streaming_stores.h"
 #include "settings/message_ids.h"
 
 namespace {
@@ -43,29 +48,60 @@ void fill_aligned(Slot slot, RngFillFn fill, void* state, Value* out, uint64_t c
     }
 }
 
-// A buffer of any alignment: the values are made a piece at a time in an aligned scratch
-// and copied out as bytes. Pieces draw what one fill would, since a fill leaves the state
-// where as many calls of the slot would leave it.
-template <class Value, class Slot>
-void fill_unaligned(Slot slot, RngFillFn fill, void* state, void* destination, uint64_t count) {
-    constexpr uint64_t kPieceValues = 4096 / sizeof(Value);
-    Value piece[kPieceValues];
+// A buffer of any alignment, or one to stream: the values are made a piece at a time in
+// an aligned scratch and copied out as bytes by `copy`. Pieces draw what one fill would,
+// since a fill leaves the state where as many calls of the slot would leave it.
+template <class Value, class Slot, class Copy>
+void fill_through_scratch(Slot slot, RngFillFn fill, void* state, void* destination, uint64_t count,
+                          std::span<Value> scratch, Copy copy) {
     auto* out = static_cast<unsigned char*>(destination);
     while (count > 0) {
-        const uint64_t values = std::min(count, kPieceValues);
-        fill_aligned(slot, fill, state, piece, values);
-        std::memcpy(out, piece, values * sizeof(Value));
+        const uint64_t values = std::min<uint64_t>(count, scratch.size());
+        fill_aligned(slot, fill, state, scratch.data(), values);
+        copy(out, scratch.data(), values * sizeof(Value));
         out += values * sizeof(Value);
         count -= values;
     }
 }
 
+// An unaligned buffer goes through 8 KiB on the stack, which stay in the first-level cache.
 template <class Value, class Slot>
-uint32_t fill_from(Slot slot, RngFillFn fill, void* state, void* destination, uint64_t count) {
+void fill_unaligned(Slot slot, RngFillFn fill, void* state, void* destination, uint64_t count) {
+    alignas(64) Value piece[8192 / sizeof(Value)];
+    fill_through_scratch<Value>(
+        slot, fill, state, destination, count, std::span<Value>(piece),
+        [](void* to, const void* from, size_t bytes) { std::memcpy(to, from, bytes); });
+}
+
+// A streamed fill goes through 256 KiB, within the second-level cache: longer pieces keep
+// the streaming stores running longer between the fill's own work (they measure faster
+// than pieces of 8 or 128 KiB, and than 1 MiB, which leaves that cache). Without the memory
+// for them the values are stored as usual.
+template <class Value, class Slot>
+void fill_streamed(Slot slot, RngFillFn fill, void* state, void* destination, uint64_t count) {
+    constexpr size_t kPieceValues = (size_t{256} << 10) / sizeof(Value);
+    const std::unique_ptr<Value[]> piece(new (std::nothrow) Value[kPieceValues]);
+    if (piece == nullptr) {
+        if (reinterpret_cast<uintptr_t>(destination) % alignof(Value) == 0) {
+            fill_aligned(slot, fill, state, static_cast<Value*>(destination), count);
+        } else {
+            fill_unaligned<Value>(slot, fill, state, destination, count);
+        }
+        return;
+    }
+    fill_through_scratch<Value>(slot, fill, state, destination, count,
+                                std::span<Value>(piece.get(), kPieceValues), &copy_streaming);
+}
+
+template <class Value, class Slot>
+uint32_t fill_from(Slot slot, RngFillFn fill, void* state, void* destination, uint64_t count,
+                   FillStores stores) {
     if (slot == nullptr) return kStatusEmptySlot;
     if (count == 0) return 0;
     if (destination == nullptr) return kStatusNoObject;
-    if (reinterpret_cast<uintptr_t>(destination) % alignof(Value) == 0) {
+    if (stores == FillStores::kStreamed) {
+        fill_streamed<Value>(slot, fill, state, destination, count);
+    } else if (reinterpret_cast<uintptr_t>(destination) % alignof(Value) == 0) {
         fill_aligned(slot, fill, state, static_cast<Value*>(destination), count);
     } else {
         fill_unaligned<Value>(slot, fill, state, destination, count);
@@ -89,6 +125,16 @@ RngUniformFn uniform_in_slot(const RngMethod& record, uint32_t slot) {
 }
 
 uint32_t rng_fill(RngObject* object, uint32_t slot, void* destination, uint64_t count) {
+    return rng_fill_stored(object, slot, destination, count, rng_fill_stores_for(slot, count));
+}
+
+FillStores rng_fill_stores_for(uint32_t slot, uint64_t count) {
+    const bool large = count > last_level_cache_bytes() / rng_fill_value_bytes(slot);
+    return large ? FillStores::kStreamed : FillStores::kCached;
+}
+
+uint32_t rng_fill_stored(RngObject* object, uint32_t slot, void* destination, uint64_t count,
+                         FillStores stores) {
     if (object == nullptr) return kStatusNoObject;
     if (!is_drawing_slot(slot)) return kStatusUnknownSlot;
     const RngMethod* record = object->method;
@@ -101,16 +147,16 @@ uint32_t rng_fill(RngObject* object, uint32_t slot, void* destination, uint64_t 
         const RngFillFn fill = fills != nullptr && fills->next_u32 == record->next_u32
                                    ? fills->fill_next_u32
                                    : nullptr;
-        return fill_from<uint32_t>(record->next_u32, fill, state, destination, count);
+        return fill_from<uint32_t>(record->next_u32, fill, state, destination, count, stores);
     }
     if (slot == kRngSlotNextU64) {
         const RngFillFn fill = fills != nullptr ? fills->fill_next_u64 : nullptr;
-        return fill_from<uint64_t>(record->next_u64, fill, state, destination, count);
+        return fill_from<uint64_t>(record->next_u64, fill, state, destination, count, stores);
     }
     const RngUniformFn uniform =
         slot == kRngSlotStandard ? object->uniform : uniform_in_slot(*record, slot);
     const RngFillFn fill = fills != nullptr ? fills->fill_of_uniform(uniform) : nullptr;
-    return fill_from<double>(uniform, fill, state, destination, count);
+    return fill_from<double>(uniform, fill, state, destination, count, stores);
 }
 
 uint32_t rng_fill_counted(RngObject* object, uint32_t slot, void* destination, uint64_t count) {

@@ -13,6 +13,7 @@
 #include "engine/parallel_pieces.h"
 #include "engine/rng_advance.h"
 #include "engine/rng_fill.h"
+#include "engine/rng_fill_stores.h"
 
 namespace {
 
@@ -21,10 +22,6 @@ constexpr uint64_t kProbeValues = 64;
 // Splits of the rest after a piece that started wrong, before the rest is filled on one
 // thread.
 constexpr int kSplitRounds = 3;
-
-size_t value_bytes(uint32_t slot) {
-    return slot == kRngSlotNextU32 ? sizeof(uint32_t) : sizeof(uint64_t);
-}
 
 // How many native words (those rng_advance counts) one value of the slot takes, as a
 // power of two: the state after kProbeValues values against the state after one or two
@@ -45,10 +42,11 @@ int word_shift(const RngObject& object, uint32_t slot) {
 }
 
 // The piece's first value is word first << shift, a distance of up to 65 bits.
-void fill_piece(Piece& piece, uint32_t slot, uint8_t* destination, int shift) {
+void fill_piece(Piece& piece, uint32_t slot, uint8_t* destination, int shift, FillStores stores) {
     const uint64_t high = shift == 0 ? 0 : piece.first >> (64 - shift);
     if (!advance_piece(piece, piece.first << shift, high)) return;
-    rng_fill(&piece.copy->object, slot, destination + piece.first * value_bytes(slot), piece.count);
+    rng_fill_stored(&piece.copy->object, slot,
+                    destination + piece.first * rng_fill_value_bytes(slot), piece.count, stores);
 }
 
 // How a fill is split: on how many threads, into pieces of at least how many values, and
@@ -57,6 +55,7 @@ struct Splitting {
     uint32_t threads;
     uint64_t least_piece;
     int rounds_left;
+    FillStores stores;  // streamed when the whole fill is larger than the cache
 };
 
 uint32_t fill_on_threads(RngObject* object, uint32_t slot, void* destination, uint64_t count,
@@ -68,8 +67,9 @@ uint32_t fill_split(RngObject* object, uint32_t slot, uint8_t* destination, uint
                     uint32_t pieces, int shift, Splitting splitting) {
     std::vector<Piece> split = split_into_pieces(*object, count, pieces);
     run_pieces(
-        split, [&] { rng_fill(object, slot, destination, split[0].count); },
-        [&](Piece& piece) { fill_piece(piece, slot, destination, shift); });
+        split,
+        [&] { rng_fill_stored(object, slot, destination, split[0].count, splitting.stores); },
+        [&](Piece& piece) { fill_piece(piece, slot, destination, shift, splitting.stores); });
 
     // Each piece must start where the one before it ended. From the first that does not,
     // the rest is filled again after the last piece that did, split anew (a word that
@@ -79,7 +79,7 @@ uint32_t fill_split(RngObject* object, uint32_t slot, uint8_t* destination, uint
     if (misplaced < split.size()) {
         const uint64_t first = split[misplaced].first;
         --splitting.rounds_left;
-        fill_on_threads(last, slot, destination + first * value_bytes(slot), count - first,
+        fill_on_threads(last, slot, destination + first * rng_fill_value_bytes(slot), count - first,
                         splitting);
     }
     if (last != object) std::memcpy(object->state_area, last->state_area, sizeof last->state_area);
@@ -120,7 +120,7 @@ uint32_t fill_in_pieces(RngObject* object, uint32_t slot, void* destination, uin
                         uint32_t threads, uint64_t least_piece) {
     if (threads == 0) threads = processors_available();
     const Splitting splitting{std::min(threads, kMostThreads), std::max<uint64_t>(least_piece, 1),
-                              kSplitRounds};
+                              kSplitRounds, rng_fill_stores_for(slot, count)};
     return fill_on_threads(object, slot, destination, count, splitting);
 }
 

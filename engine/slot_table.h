@@ -64,6 +64,10 @@ struct Conversion {
 
 // The 64-bit open-interval rule, which converts runs of words it accepts whole.
 using Open64Conversion = Conversion<void, Open64Run>;
+// The 32-bit rules, which convert runs whole too.
+using Open32Conversion = Conversion<void, Open32Run>;
+template <class Map>
+using Unit32Conversion = Conversion<void, Unit32Run<Map>>;
 
 // A slot that holds another row's function: Rule32's for a 32-bit source, Rule64's for a
 // 64-bit one (a source with both widths is treated as 64-bit there).
@@ -92,11 +96,15 @@ struct NativeUniform {
 
 QELRNG_RULE_ROW(NextU32, next_u32, WordSource, Words32Draw);
 QELRNG_RULE_ROW(NextU64, next_u64, WordSource, Words64Draw);
-QELRNG_RULE_ROW(Uniform32OpenReject, uniform32_open_reject, Words32Source, Conversion<>);
-QELRNG_RULE_ROW(Uniform32OpenMid, uniform32_open_mid, Words32Source, Conversion<>);
-QELRNG_RULE_ROW(Uniform32OpenClosed, uniform32_open_closed, Words32Source, Conversion<>);
-QELRNG_RULE_ROW(Uniform32ClosedOpen, uniform32_closed_open, Words32Source, Conversion<>);
-QELRNG_RULE_ROW(Uniform32ClosedEven, uniform32_closed_even, Words32Source, Conversion<>);
+QELRNG_RULE_ROW(Uniform32OpenReject, uniform32_open_reject, Words32Source, Open32Conversion);
+QELRNG_RULE_ROW(Uniform32OpenMid, uniform32_open_mid, Words32Source,
+                Unit32Conversion<unit32::OpenMid>);
+QELRNG_RULE_ROW(Uniform32OpenClosed, uniform32_open_closed, Words32Source,
+                Unit32Conversion<unit32::OpenClosed>);
+QELRNG_RULE_ROW(Uniform32ClosedOpen, uniform32_closed_open, Words32Source,
+                Unit32Conversion<unit32::ClosedOpen>);
+QELRNG_RULE_ROW(Uniform32ClosedEven, uniform32_closed_even, Words32Source,
+                Unit32Conversion<unit32::ClosedEven>);
 QELRNG_RULE_ROW(Uniform53OpenReject, uniform53_open_reject, Words64Source, Conversion<>);
 QELRNG_RULE_ROW(Uniform53OpenOdd, uniform53_open_odd, Words64Source, Conversion<unit53::OpenOdd>);
 QELRNG_RULE_ROW(Uniform53OpenClosed, uniform53_open_closed, Words64Source,

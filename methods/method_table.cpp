@@ -13,6 +13,7 @@
 #include "methods/mt/mt_bulk_words.h"
 #include "methods/pcg/pcg.h"
 #include "methods/pcg/pcg_advance.h"
+#include "methods/pcg/pcg_bulk_words.h"
 #include "methods/ranuni/ranuni.h"
 #include "methods/ranuni/ranuni_advance.h"
 #include "methods/rdrand/rdrand.h"
@@ -47,8 +48,8 @@ constexpr MethodFills kXor1024Fills = fills_of<Xor1024>();
 constexpr MethodFills kXor4096Fills = fills_of<Xor4096>();
 constexpr MethodFills kXorgensFills = fills_of<Xorgens>();
 constexpr MethodFills kMh3Fills = fills_of<Mh3>();
-constexpr MethodFills kPcg64iFills = fills_of<Pcg64i>();
-constexpr MethodFills kPcg32iFills = fills_of<Pcg32i>();
+constexpr MethodFills kPcg64iFills = fills_of<Pcg64i, PcgBulkWords<uint64_t>>();
+constexpr MethodFills kPcg32iFills = fills_of<Pcg32i, PcgBulkWords<uint32_t>>();
 constexpr MethodFills kMt32Fills = fills_of<Mt32, Mt32BulkWords, Mt32NativeRule>();
 constexpr MethodFills kMt64Fills = fills_of<Mt64, Mt64BulkWords>();
 constexpr MethodFills kRanuniFills = fills_of<Ranuni, StepByStep, RanuniNativeRule>();

@@ -11,11 +11,14 @@ cd "$(dirname "$0")/.."
 scripts/install_deps.sh || { echo "test.sh: installing packages failed" >&2; exit 1; }
 
 failed=()
-echo "=== format"
+cores=$(nproc)
+# Each part's heading, with the time the run has taken so far.
+part() { echo "=== $1 (${SECONDS} s in)"; }
+part format
 git ls-files -z '*.c' '*.h' '*.cpp' | xargs -0 clang-format --dry-run -Werror || failed+=("format")
 
 for preset in release asan tsan; do
-    echo "=== $preset"
+    part "$preset"
     if cmake --preset "$preset" && cmake --build --preset "$preset"; then
         ctest --preset "$preset" --timeout 600 || failed+=("$preset: tests")
     else
@@ -34,23 +37,26 @@ memcheck_commands=(
     "methods"
     "draw --method MT32 --seed 3 --advance 123457 --substream 2 --count 5"
 )
-echo "=== valgrind"
-for command in "${memcheck_commands[@]}"; do
-    # shellcheck disable=SC2086  # the command's words are the tool's arguments
-    valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \
-        build/release/cli/qelrng $command >/dev/null || failed+=("valgrind: qelrng $command")
-done
+# As many at once as there are processors; each failing command is named.
+part valgrind
+printf '%s\n' "${memcheck_commands[@]}" | xargs -P "$cores" -I{} sh -c \
+    'valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+         build/release/cli/qelrng {} >/dev/null || { echo "valgrind failed: qelrng {}" >&2; exit 1; }' ||
+    failed+=("valgrind")
 
-# Each fuzz harness briefly, two at a time, so that an input that crashes is caught.
-echo "=== fuzz"
-scripts/fuzz.sh 20 2 || failed+=("fuzz")
+# Each fuzz harness for 20 seconds, as many at once as there are processors (at least
+# two), so that an input that crashes is caught; the wall time shrinks with more cores and
+# every harness runs as long on any machine.
+part fuzz
+scripts/fuzz.sh 20 "$((cores > 2 ? cores : 2))" || failed+=("fuzz")
 scripts/quality/run_battery.py --methods XOR64,RANUNI --tests 0 --docs "$(mktemp -d)" >/dev/null || failed+=("quality script")
 # The Python package through pip into fresh venvs, with the README's example run there.
-echo "=== pip"
+part pip
 tests/python/pip_install.py || failed+=("pip install")
 
 if [ ${#failed[@]} -ne 0 ]; then
     printf 'test.sh: failed: %s\n' "${failed[@]}" >&2
     exit 1
 fi
-echo "test.sh: all suites passed in release, asan and tsan, under valgrind and the fuzzers"
+echo "test.sh: all suites passed in release, asan and tsan, under valgrind and the fuzzers" \
+    "(${SECONDS} s)"

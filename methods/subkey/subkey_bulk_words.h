@@ -7,13 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/unblocked_words.h"
 #include "methods/subkey/subkey.h"
 
 template <class W>
-struct SubKeyBulkWords {
-    // Every word stands alone: there are no blocks.
-    static constexpr size_t kBlockWords = 1;
-    static size_t block_position(const typename SubKey<W>::State&) noexcept { return 0; }
+struct SubKeyBulkWords : UnblockedWords<typename SubKey<W>::State> {
     static void words(typename SubKey<W>::State& s, W* out, size_t count) noexcept;
     // The values of the 53-bit rule Rule of engine/bulk_convert.h of the next `count` words
     // (64-bit words only).

@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 template <class Word, size_t N>
@@ -47,13 +48,16 @@ inline constexpr int kThreefryRoundsPerInjection = 4;
 
 namespace threefry_detail {
 
-// One mixing pair: a += b; b = rotl(b, distance) ^ a. The rotation is found by argument-
-// dependent lookup, so that a vector of words (threefry_lanes.h) can stand for a word.
+// One mixing pair: a += b; b = rotl(b, distance) ^ a. A vector of words
+// (threefry_lanes.h) stands for a word with its own rotation by a constant distance.
 template <class Word, int Distance>
 [[gnu::always_inline]] inline void mix(Word& a, Word& b) noexcept {
-    using std::rotl;
     a += b;
-    b = rotl(b, Distance) ^ a;
+    if constexpr (std::is_integral_v<Word>) {
+        b = std::rotl(b, Distance) ^ a;
+    } else {
+        b = Word::template rotl<Distance>(b) ^ a;
+    }
 }
 
 // Round r. Two words form one pair. Four words form two pairs, (0, 1) and (2, 3) in even

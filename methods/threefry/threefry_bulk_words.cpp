@@ -1,3 +1,7 @@
+// Vectors of lanes pass only between functions inlined into one another, never across a
+// call, so GCC's note that passing them changes with the instruction set does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "methods/threefry/threefry_bulk_words.h"
 
 #include <limits>
@@ -41,14 +45,15 @@ void one_by_one(ThreefryWords<Word, N> counter, const ThreefryWords<Word, N>& ke
     }
 }
 
-// Bytes / sizeof(Word) blocks at a time, lane j taking the counter j on, then the blocks
-// left over one by one. The values of a rule are converted once the words are in draw
-// order. Inlined into the function of the instruction set it is built for.
-template <size_t Bytes, class Rule, class Word, size_t N>
+// Bytes / sizeof(Word) blocks at a time in registers of RegisterBytes, lane j taking the
+// counter j on, then the blocks left over one by one. The words are put in draw order in
+// the registers; the values of a rule are converted from there. Inlined into the function
+// of the instruction set it is built for.
+template <size_t Bytes, size_t RegisterBytes, class Rule, class Word, size_t N>
 [[gnu::always_inline]] inline void in_lanes(ThreefryWords<Word, N> counter,
                                             const ThreefryWords<Word, N>& key,
                                             Output<Rule, Word>* out, size_t blocks) noexcept {
-    using Lanes = ThreefryLanes<Word, Bytes>;
+    using Lanes = ThreefryLanes<Word, Bytes, RegisterBytes>;
     constexpr size_t kLanes = Lanes::kLanes;
     constexpr Word kLastFullStart = std::numeric_limits<Word>::max() - (kLanes - 1);
     ThreefryWords<Lanes, N> lane_key;
@@ -63,16 +68,10 @@ template <size_t Bytes, class Rule, class Word, size_t N>
             for (size_t i = 1; i < N; ++i) lane_counter[i] = Lanes(counter[i]);
             const ThreefryWords<Lanes, N> block = threefry_block<Lanes, N>(lane_counter, lane_key);
             if constexpr (std::is_void_v<Rule>) {
-                for (size_t j = 0; j < kLanes; ++j) {
-                    for (size_t i = 0; i < N; ++i) out[j * N + i] = block[i].v[j];
-                }
+                Lanes::write_in_draw_order(block, out);
             } else {
-                // The words put in draw order first and then converted, so that the
-                // conversion adds no shuffles of its own.
                 Word words[kLanes * N];
-                for (size_t j = 0; j < kLanes; ++j) {
-                    for (size_t i = 0; i < N; ++i) words[j * N + i] = block[i].v[j];
-                }
+                Lanes::write_in_draw_order(block, words);
                 for (size_t k = 0; k < kLanes * N; ++k) out[k] = unit53::value<Rule>(words[k]);
             }
         }
@@ -81,24 +80,25 @@ template <size_t Bytes, class Rule, class Word, size_t N>
     one_by_one<Rule, Word, N>(counter, key, out, blocks);
 }
 
-// Four vectors of the instruction set's width per group of lanes, so that four
-// independent rounds are in flight at once: 8 (SSE2), 16 (AVX2) or 32 (AVX-512) blocks of
-// 64-bit words, twice as many of 32-bit words.
-constexpr size_t kSse2Bytes = 4 * 16;
-constexpr size_t kAvx2Bytes = 4 * 32;
-constexpr size_t kAvx512Bytes = 4 * 64;
+// As many blocks at once as fill the instruction set's registers (16 of SSE and AVX2, 32
+// of AVX-512) with their words: 8 (SSE), 16 (AVX2) or 64 (AVX-512) blocks of four 64-bit
+// words, twice as many of two, twice as many again of two 32-bit words. The rounds'
+// intermediate words and the key schedule then live partly in memory, which costs less
+// than fewer blocks in flight would.
+template <size_t RegisterBytes, size_t Registers, size_t N>
+constexpr size_t kLaneBytes = Registers* RegisterBytes / N;
 
 template <class Rule, class Word, size_t N>
 void sse2_lanes(const ThreefryWords<Word, N>& counter, const ThreefryWords<Word, N>& key,
                 Output<Rule, Word>* out, size_t blocks) noexcept {
-    in_lanes<kSse2Bytes, Rule>(counter, key, out, blocks);
+    in_lanes<kLaneBytes<16, 16, N>, 16, Rule>(counter, key, out, blocks);
 }
 
 template <class Rule, class Word, size_t N>
 [[gnu::target("avx2")]] void avx2_lanes(const ThreefryWords<Word, N>& counter,
                                         const ThreefryWords<Word, N>& key, Output<Rule, Word>* out,
                                         size_t blocks) noexcept {
-    in_lanes<kAvx2Bytes, Rule>(counter, key, out, blocks);
+    in_lanes<kLaneBytes<32, 16, N>, 32, Rule>(counter, key, out, blocks);
 }
 
 template <class Rule, class Word, size_t N>
@@ -106,7 +106,7 @@ template <class Rule, class Word, size_t N>
                                                           const ThreefryWords<Word, N>& key,
                                                           Output<Rule, Word>* out,
                                                           size_t blocks) noexcept {
-    in_lanes<kAvx512Bytes, Rule>(counter, key, out, blocks);
+    in_lanes<kLaneBytes<64, 32, N>, 64, Rule>(counter, key, out, blocks);
 }
 
 }  // namespace

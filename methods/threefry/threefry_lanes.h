@@ -1,57 +1,152 @@
-// Several Threefry blocks at once: ThreefryLanes<Word, Bytes> is a vector of
+// Several Threefry blocks at once: ThreefryLanes<Word, Bytes, RegisterBytes> is a vector of
 // Bytes / sizeof(Word) words with the operations the block function uses, so that
-// threefry_block<ThreefryLanes<Word, Bytes>, N> runs the same rounds on one block per lane.
-// The compiler turns each operation into one vector instruction of the processor the
-// calling function is built for (16 bytes: SSE2; 32 bytes: AVX2); every operation is
-// inlined into that function, so none is called across the two.
+// threefry_block<ThreefryLanes<...>, N> runs the same rounds on one block per lane. The
+// compiler turns each operation into vector instructions of the processor the calling
+// function is built for, RegisterBytes at a time (16: SSE, 32: AVX2, 64: AVX-512); every
+// operation is inlined into that function, so none is called across the two.
+//
+// Rotations by a multiple of 8 bits move whole bytes within each word, which one byte
+// shuffle does in place of two shifts and an or. The blocks are written out in draw order
+// (word 0 of the first lane's block first) by interleaving registers, so that no word is
+// taken out of a register alone.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 #include "methods/threefry/threefry_block.h"
 
-template <class Word, size_t Bytes>
+template <class Word, size_t Bytes, size_t RegisterBytes>
 struct ThreefryLanes {
-    typedef Word Vector __attribute__((vector_size(Bytes)));
+    static_assert(Bytes % RegisterBytes == 0);
+    typedef Word Register __attribute__((vector_size(RegisterBytes)));
+    typedef uint8_t RegisterBytesOf __attribute__((vector_size(RegisterBytes)));
     static constexpr size_t kLanes = Bytes / sizeof(Word);
+    static constexpr size_t kRegisters = Bytes / RegisterBytes;
+    static constexpr size_t kRegisterLanes = RegisterBytes / sizeof(Word);
     static constexpr int kBits = 8 * sizeof(Word);
 
-    Vector v;
+    // Lane j is lane j % kRegisterLanes of register j / kRegisterLanes.
+    Register v[kRegisters];
 
     ThreefryLanes() = default;
     // Every lane holds `word`.
-    [[gnu::always_inline]] ThreefryLanes(Word word) : v(Vector{} + word) {}
-    [[gnu::always_inline]] static ThreefryLanes of(const Vector& vector) {
-        ThreefryLanes lanes;
-        lanes.v = vector;
-        return lanes;
+    [[gnu::always_inline]] ThreefryLanes(Word word) {
+        for (Register& r : v) r = Register{} + word;
     }
 
     // Lane j holds j.
     [[gnu::always_inline]] static ThreefryLanes lane_numbers() {
         ThreefryLanes numbers(Word{0});
-        for (size_t j = 0; j < kLanes; ++j) numbers.v[j] = static_cast<Word>(j);
+        for (size_t j = 0; j < kLanes; ++j) {
+            numbers.v[j / kRegisterLanes][j % kRegisterLanes] = static_cast<Word>(j);
+        }
         return numbers;
     }
 
     [[gnu::always_inline]] ThreefryLanes& operator+=(const ThreefryLanes& other) {
-        v += other.v;
+        for (size_t k = 0; k < kRegisters; ++k) v[k] += other.v[k];
         return *this;
     }
-    [[gnu::always_inline]] friend ThreefryLanes operator+(const ThreefryLanes& a,
-                                                          const ThreefryLanes& b) {
-        return of(a.v + b.v);
+    [[gnu::always_inline]] friend ThreefryLanes operator+(ThreefryLanes a, const ThreefryLanes& b) {
+        return a += b;
     }
-    [[gnu::always_inline]] friend ThreefryLanes operator^(const ThreefryLanes& a,
-                                                          const ThreefryLanes& b) {
-        return of(a.v ^ b.v);
+    [[gnu::always_inline]] friend ThreefryLanes operator^(ThreefryLanes a, const ThreefryLanes& b) {
+        for (size_t k = 0; k < kRegisters; ++k) a.v[k] ^= b.v[k];
+        return a;
     }
-    [[gnu::always_inline]] friend ThreefryLanes rotl(const ThreefryLanes& x, int distance) {
-        return of((x.v << distance) | (x.v >> (kBits - distance)));
+
+    template <int Distance>
+    [[gnu::always_inline]] static ThreefryLanes rotl(ThreefryLanes x) {
+        for (Register& r : x.v) {
+            if constexpr (Distance % 8 == 0) {
+                const RegisterBytesOf moved = __builtin_shuffle(
+                    std::bit_cast<RegisterBytesOf>(r),
+                    byte_sources<Distance / 8>(std::make_index_sequence<RegisterBytes>{}));
+                r = std::bit_cast<Register>(moved);
+            } else {
+                r = (r << Distance) | (r >> (kBits - Distance));
+            }
+        }
+        return x;
+    }
+
+    // out[j * N + i] = words[i] lane j: the blocks in draw order.
+    template <size_t N>
+    [[gnu::always_inline]] static void write_in_draw_order(
+        const ThreefryWords<ThreefryLanes, N>& words, Word* out) {
+        static_assert(N == 2 || N == 4);
+        for (size_t k = 0; k < kRegisters; ++k) {
+            Register w[N];
+            for (size_t i = 0; i < N; ++i) w[i] = words[i].v[k];
+            Register ordered[N];
+            interleave<N>(w, ordered);
+            for (size_t i = 0; i < N; ++i) {
+                std::memcpy(out + (k * N + i) * kRegisterLanes, &ordered[i], sizeof(Register));
+            }
+        }
+    }
+
+  private:
+    // Byte b of the result comes from byte (b - Shift) mod the word's size of its word.
+    template <size_t Shift, size_t... B>
+    [[gnu::always_inline]] static RegisterBytesOf byte_sources(std::index_sequence<B...>) {
+        constexpr size_t kSize = sizeof(Word);
+        return RegisterBytesOf{
+            static_cast<uint8_t>(B / kSize * kSize + (B % kSize + kSize - Shift) % kSize)...};
+    }
+
+    // The lanes of a (0 on) and b (kRegisterLanes on) that `from` names.
+    using Index = std::conditional_t<sizeof(Word) == 8, int64_t, int32_t>;
+    typedef Index Mask __attribute__((vector_size(RegisterBytes)));
+    template <class... From>
+    [[gnu::always_inline]] static Register shuffle(const Register& a, const Register& b,
+                                                   From... from) {
+        return __builtin_shuffle(a, b, Mask{static_cast<Index>(from)...});
+    }
+
+    // The lanes of a and b taken in turn, from lane First on: a[First], b[First], ...
+    template <size_t First, size_t... L>
+    [[gnu::always_inline]] static Register zip(const Register& a, const Register& b,
+                                               std::index_sequence<L...>) {
+        return shuffle(a, b, First + L / 2 + (L % 2) * kRegisterLanes...);
+    }
+    [[gnu::always_inline]] static void zip(const Register& a, const Register& b, Register& low,
+                                           Register& high) {
+        low = zip<0>(a, b, std::make_index_sequence<kRegisterLanes>{});
+        high = zip<kRegisterLanes / 2>(a, b, std::make_index_sequence<kRegisterLanes>{});
+    }
+
+    // N registers of words, word i of lane j in w[i], as N registers in draw order.
+    template <size_t N>
+    [[gnu::always_inline]] static void interleave(const Register* w, Register* out) {
+        if constexpr (N == 2) {
+            zip(w[0], w[1], out[0], out[1]);
+        } else if constexpr (kRegisterLanes == 4) {
+            // A 4 by 4 transpose: pairs of lanes within each half register, then the halves.
+            const Register t0 = shuffle(w[0], w[1], 0, 4, 2, 6);
+            const Register t1 = shuffle(w[0], w[1], 1, 5, 3, 7);
+            const Register t2 = shuffle(w[2], w[3], 0, 4, 2, 6);
+            const Register t3 = shuffle(w[2], w[3], 1, 5, 3, 7);
+            out[0] = shuffle(t0, t2, 0, 1, 4, 5);
+            out[1] = shuffle(t1, t3, 0, 1, 4, 5);
+            out[2] = shuffle(t0, t2, 2, 3, 6, 7);
+            out[3] = shuffle(t1, t3, 2, 3, 6, 7);
+        } else {
+            // Words 0 and 2 interleaved, and 1 and 3, then those two interleaved.
+            Register even[2], odd[2];
+            zip(w[0], w[2], even[0], even[1]);
+            zip(w[1], w[3], odd[0], odd[1]);
+            zip(even[0], odd[0], out[0], out[1]);
+            zip(even[1], odd[1], out[2], out[3]);
+        }
     }
 };
 
 // The lanes take the constants of their word.
-template <class Word, size_t Bytes, size_t N>
-struct ThreefryConstants<ThreefryLanes<Word, Bytes>, N> : ThreefryConstants<Word, N> {};
+template <class Word, size_t Bytes, size_t RegisterBytes, size_t N>
+struct ThreefryConstants<ThreefryLanes<Word, Bytes, RegisterBytes>, N>
+    : ThreefryConstants<Word, N> {};

@@ -192,4 +192,17 @@ TEST(VariatesApi, RefusalsWriteAndDrawNothing) {
     EXPECT_EQ(qelrng_skip(fixed.g, 1, 32), QELRNG_ERROR_CANNOT_ADVANCE);
 }
 
+TEST(VariatesApi, ARefusalNamesTheCallAndTheParametersGiven) {
+    Opened o("MT64");
+    double d[2];
+    int64_t i[2];
+    ASSERT_EQ(qelrng_normal(o.g, 0.5, -1.0, d, 2, 1), QELRNG_ERROR_BAD_PARAMETER);
+    const std::string normal = qelrng_last_error(o.g);
+    EXPECT_NE(normal.find("qelrng_normal"), std::string::npos) << normal;
+    EXPECT_NE(normal.find("mean 0.5, sd -1"), std::string::npos) << normal;
+    ASSERT_EQ(qelrng_integers_i64(o.g, 3, -3, i, 2, 1), QELRNG_ERROR_BAD_PARAMETER);
+    const std::string integers = qelrng_last_error(o.g);
+    EXPECT_NE(integers.find("lo 3, hi -3"), std::string::npos) << integers;
+}
+
 }  // namespace

@@ -49,10 +49,49 @@ class Opening(unittest.TestCase):
         self.assertIn("RDRAND, which takes about 110 ns", text)
         self.assertIn("MT64 gives 53-bit doubles in 2.80 and 0.70 ns", text)
 
-    def test_the_page_opens_with_it_before_the_bounds(self):
-        page = compare.document([], [], [], FIGURES, Args(), False)
-        self.assertTrue(page.startswith("# Performance\n\nWhich method is fastest for what"))
-        self.assertLess(page.index("| to draw |"), page.index("## Ratios"))
+    def test_the_run_opens_with_it_before_the_bounds(self):
+        run = compare.document([], [], [], FIGURES, Args(), False)
+        self.assertTrue(run.startswith("Which method is fastest for what"))
+        self.assertLess(run.index("| to draw |"), run.index("## Ratios"))
+
+
+def facts(kind, date, widest=None):
+    return {"kind": kind, "processor": f"Processor {kind}", "instruction_set": kind,
+            "processor_instruction_set": widest or kind, "date": date}
+
+
+class Machines(unittest.TestCase):
+    """The page keeps the last run on each kind of machine and opens with which they were."""
+
+    def test_a_run_replaces_its_own_kinds_run_and_keeps_the_others(self):
+        first = compare.page({"avx512": (facts("avx512", "2026-12-25"), "## Ratios\n\nold 512"),
+                              "avx2": (facts("avx2", "2026-12-20"), "## Ratios\n\nold 2")})
+        runs = compare.kept_runs(first)
+        self.assertEqual(set(runs), {"avx512", "avx2"})
+        runs["avx2"] = (facts("avx2", "2026-12-31"), compare.demoted("## Ratios\n\nnew 2"))
+        second = compare.page(runs)
+        self.assertIn("old 512", second)
+        self.assertIn("new 2", second)
+        self.assertNotIn("old 2", second)
+        # The newest run first, in the opening table and in the sections.
+        self.assertLess(second.index("| AVX2 | Processor avx2 | AVX2; the processor has no "
+                                     "AVX-512 | 2026-12-31 |"),
+                        second.index("| AVX-512 | Processor avx512 | AVX-512 | 2026-12-25 |"))
+        self.assertLess(second.index("## On the AVX2 machine"),
+                        second.index("## On the AVX-512 machine"))
+        self.assertIn("### Ratios", second)
+        self.assertEqual(compare.kept_runs(second)["avx512"], runs["avx512"])
+
+    def test_a_capped_run_says_what_the_processor_has(self):
+        self.assertEqual(compare.instruction_sets_text(facts("avx2", "2026-12-31", "avx512")),
+                         "AVX2, capped by QELRNG_ISA (the processor has AVX-512)")
+        self.assertEqual(compare.instruction_sets_text(facts("avx512", "2026-12-31")), "AVX-512")
+
+    def test_the_kind_is_the_instruction_set_the_run_recorded(self):
+        report = {"context": {"qelrng_instruction_set": "avx2",
+                              "qelrng_processor_instruction_set": "avx512"}}
+        run = compare.run_facts(report)
+        self.assertEqual((run["kind"], run["processor_instruction_set"]), ("avx2", "avx512"))
 
 
 if __name__ == "__main__":

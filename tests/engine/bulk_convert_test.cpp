@@ -107,6 +107,46 @@ TEST(RunConversions, TheOpenIntervalFillRedrawsExactlyAsItsSlot) {
     }
 }
 
+// The 32-bit run conversions against their slots, word for word: the ends of the range,
+// odd and even words on either side of the top bit, and random words, in one run of odd
+// length. The open-interval run reports a zero word wherever it stands.
+std::vector<uint32_t> boundary_words32() {
+    std::vector<uint32_t> words = {0,          1,          2,          3,          0x7FFFFFFE,
+                                   0x7FFFFFFF, 0x80000000, 0x80000001, 0xFFFFFFFE, 0xFFFFFFFF};
+    std::mt19937 random(20260101);
+    for (int i = 0; i < 1001; ++i) words.push_back(random());
+    return words;
+}
+
+template <class Rule>
+void expect_run32_matches_slot(const std::vector<uint32_t>& words) {
+    std::vector<double> run(words.size());
+    EXPECT_TRUE(Rule::Run::values(words, run.data()));
+    Scripted32::State state{words};
+    for (size_t i = 0; i < words.size(); ++i) {
+        const double expected = Rule::template slot<Scripted32>(&state);
+        EXPECT_EQ(std::bit_cast<uint64_t>(run[i]), std::bit_cast<uint64_t>(expected))
+            << std::hex << "word 0x" << words[i] << ": " << run[i] << " for " << expected;
+    }
+}
+
+TEST(RunConversions, The32BitRunsMatchTheirSlotsWordForWord) {
+    const std::vector<uint32_t> words = boundary_words32();
+    expect_run32_matches_slot<slot_rules::Uniform32OpenMid>(words);
+    expect_run32_matches_slot<slot_rules::Uniform32OpenClosed>(words);
+    expect_run32_matches_slot<slot_rules::Uniform32ClosedOpen>(words);
+    expect_run32_matches_slot<slot_rules::Uniform32ClosedEven>(words);
+    std::vector<uint32_t> accepted = words;
+    std::erase(accepted, 0u);
+    expect_run32_matches_slot<slot_rules::Uniform32OpenReject>(accepted);
+    std::vector<double> run(accepted.size());
+    for (const size_t at : {size_t{0}, accepted.size() / 2, accepted.size() - 1}) {
+        std::vector<uint32_t> with_zero = accepted;
+        with_zero[at] = 0;
+        EXPECT_FALSE(open32_values(with_zero, run.data())) << "zero at " << at;
+    }
+}
+
 TEST(RunConversions, ScaleIsExactUpToTwoTo53) {
     EXPECT_EQ(scaled_by_two_to_minus53(uint64_t{1} << 53), 1.0);
     EXPECT_EQ(scaled_by_two_to_minus53((uint64_t{1} << 53) - 1), 1.0 - 0x1p-53);

@@ -9,11 +9,14 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "engine/rng_fill_stores.h"
+#include "engine/streaming_stores.h"
 #include "methods/mt/mt32.h"
 #include "methods/subkey/subkey.h"
 #include "settings/message_ids.h"
@@ -102,12 +105,16 @@ constexpr uint8_t kUntouched = 0xA5;
 // One rng_fill of `count` values, each as its bit pattern, into a buffer that starts
 // `offset` bytes past an aligned address; the bytes before and after them are checked to be
 // untouched.
+// The values one fill writes, through rng_fill or with the stores given.
 std::vector<uint64_t> drawn_by_fill(RngObject& object, const FillSlot& slot, uint64_t count,
-                                    size_t offset = 0) {
+                                    size_t offset = 0,
+                                    std::optional<FillStores> stores = std::nullopt) {
     const size_t bytes = value_bytes(slot);
     std::vector<uint8_t> buffer(offset + (count + 1) * bytes, kUntouched);
     uint8_t* start = buffer.data() + offset;
-    EXPECT_EQ(rng_fill(&object, slot.number, start, count), 0u);
+    EXPECT_EQ(stores ? rng_fill_stored(&object, slot.number, start, count, *stores)
+                     : rng_fill(&object, slot.number, start, count),
+              0u);
     for (size_t i = 0; i < offset; ++i) EXPECT_EQ(buffer[i], kUntouched);
     for (size_t i = offset + count * bytes; i < buffer.size(); ++i) {
         EXPECT_EQ(buffer[i], kUntouched);
@@ -132,12 +139,13 @@ bool same_state(const RngObject& a, const RngObject& b) {
 // Fills one object and calls the slots of a second one, alike, slot after slot and count
 // after count; the values and the states must agree throughout.
 void expect_fills_match_calls(RngObject& filling, RngObject& calling,
-                              std::span<const uint64_t> counts, size_t offset = 0) {
+                              std::span<const uint64_t> counts, size_t offset = 0,
+                              std::optional<FillStores> stores = std::nullopt) {
     for (const FillSlot& slot : kFillSlots) {
         if (!filled(slot, filling)) continue;
         for (const uint64_t count : counts) {
             SCOPED_TRACE(std::string(slot.name) + " x " + std::to_string(count));
-            ASSERT_EQ(drawn_by_fill(filling, slot, count, offset),
+            ASSERT_EQ(drawn_by_fill(filling, slot, count, offset, stores),
                       drawn_by_slot(calling, slot, count));
             ASSERT_TRUE(same_state(filling, calling));
         }
@@ -170,9 +178,9 @@ TEST_F(RngFillTest, EveryFilledSlotOfEveryMethodFillsWhatItsCallsDraw) {
 }
 
 TEST_F(RngFillTest, BuffersOfAnyAlignmentFillWhatTheCallsDraw) {
-    // Around the pieces an unaligned buffer is filled in (4 KiB: 512 or 1,024 values) and a
-    // Twister block; the sanitizer build stops at any misaligned store.
-    const uint64_t kCounts[] = {1, 3, 313, 511, 512, 1025, 2100};
+    // Around the pieces an unaligned buffer is filled in (8 KiB: 1,024 or 2,048 values) and
+    // a Twister block; the sanitizer build stops at any misaligned store.
+    const uint64_t kCounts[] = {1, 3, 313, 1023, 1024, 2049, 4200};
     for (const std::string& method : every_method_name()) {
         if (method == "RDRAND") continue;
         for (const size_t offset : {1, 2, 4}) {
@@ -182,6 +190,37 @@ TEST_F(RngFillTest, BuffersOfAnyAlignmentFillWhatTheCallsDraw) {
             expect_fills_match_calls(*filling, *calling, kCounts, offset);
         }
     }
+}
+
+TEST_F(RngFillTest, StreamedFillsWriteWhatTheCallsDraw) {
+    // The stores of a fill larger than the cache, on small buffers: every offset within a
+    // streaming store's 16 bytes, ends that no whole store covers, and at one offset a count
+    // beyond the 256 KiB pieces of 64-bit values.
+    const uint64_t kCounts[] = {1, 3, 1023, 5001};
+    const uint64_t kCountsAcrossPieces[] = {32769};
+    for (const std::string& method : every_method_name()) {
+        if (method == "RDRAND") continue;
+        for (const size_t offset : {0, 4, 8, 12}) {
+            SCOPED_TRACE(method + " streamed at offset " + std::to_string(offset));
+            RngObject* filling = object_with(method, 20260101, 0x2545F491);
+            RngObject* calling = object_with(method, 20260101, 0x2545F491);
+            expect_fills_match_calls(*filling, *calling, kCounts, offset, FillStores::kStreamed);
+            if (offset == 12) {
+                expect_fills_match_calls(*filling, *calling, kCountsAcrossPieces, offset,
+                                         FillStores::kStreamed);
+            }
+        }
+    }
+}
+
+TEST(RngFillStores, FillsLargerThanTheLastLevelCacheAreStreamed) {
+    const uint64_t cache = last_level_cache_bytes();
+    EXPECT_GE(cache, uint64_t{1} << 20);
+    EXPECT_EQ(rng_fill_stores_for(kRngSlotNextU64, cache / 8), FillStores::kCached);
+    EXPECT_EQ(rng_fill_stores_for(kRngSlotNextU64, cache / 8 + 1), FillStores::kStreamed);
+    EXPECT_EQ(rng_fill_stores_for(kRngSlotNextU32, cache / 4), FillStores::kCached);
+    EXPECT_EQ(rng_fill_stores_for(kRngSlotNextU32, cache / 4 + 1), FillStores::kStreamed);
+    EXPECT_EQ(rng_fill_stores_for(kRngSlotUniformFull, cache / 8 + 1), FillStores::kStreamed);
 }
 
 TEST_F(RngFillTest, AllZeroStatesFillWhatTheirCallsDraw) {

@@ -64,7 +64,8 @@ TYPED_TEST(ThreefryWholeBlocksTest, EveryWayGivesTheBlocksOfOneCounterAfterAnoth
     counters[2].fill(kTop);     // the whole counter wraps to 0
     counters[3][0] = 0x0123456789ABCDEFULL & kTop;
     counters[3][N - 1] = 42;
-    const size_t kBlockCounts[] = {0, 1, 3, 4, 8, 9, 17, 40, 70};
+    // Up to more than two batches of the widest lanes (256 blocks of FRY2X32 on AVX-512).
+    const size_t kBlockCounts[] = {0, 1, 3, 4, 8, 9, 17, 40, 70, 140, 300, 530};
     for (const ThreefryBlockWay way : {ThreefryBlockWay::one_by_one, ThreefryBlockWay::sse2,
                                        ThreefryBlockWay::avx2, ThreefryBlockWay::avx512}) {
         if (!threefry_block_way_available(way)) continue;

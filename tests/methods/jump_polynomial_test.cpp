@@ -79,8 +79,12 @@ TEST(JumpPolynomials, TablePowersAreThePowersSquaringGives) {
           std::pair{"XOR4096", &xor4096_characteristic}, std::pair{"MT32", &mt32_characteristic},
           std::pair{"MT64", &mt64_characteristic}}) {
         SCOPED_TRACE(name);
-        for (const WordDistance& e : kExponents) {
-            EXPECT_EQ(modulus().power_of_x(e), modulus().power_of_x_by_squaring(e));
+        // The first power a process asks for goes by squaring; the table serves the others,
+        // the second pass at the latest.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const WordDistance& e : kExponents) {
+                EXPECT_EQ(modulus().power_of_x(e), modulus().power_of_x_by_squaring(e));
+            }
         }
     }
 }

@@ -1,0 +1,23 @@
+// Stores that bypass the caches, for buffers too large to stay in them. A store to a line
+// not in the cache first reads the line from memory (to own it), so a plain fill of a large
+// buffer moves every byte twice; a non-temporal store writes whole lines without reading
+// them, which is how memset writes large buffers too. Below the last-level cache's size the
+// values are better left in the cache, where the caller reads them next.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The last-level cache's size in bytes, as the system reports it (a conservative 8 MiB when
+// it does not).
+uint64_t last_level_cache_bytes() noexcept;
+
+// Whether a buffer of `bytes` is better written with streaming stores.
+inline bool streams_past_the_cache(uint64_t bytes) noexcept {
+    return bytes > last_level_cache_bytes();
+}
+
+// memcpy(to, from, bytes) with non-temporal stores (plain ones for the unaligned ends). The
+// stores are ordered before any later store of this thread's (a store fence at the end), so
+// that a thread that is told the buffer is written sees all of it.
+void copy_streaming(void* to, const void* from, size_t bytes) noexcept;
