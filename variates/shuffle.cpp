@@ -9,6 +9,7 @@
 #include "engine/rng_fill.h"
 #include "settings/message_ids.h"
 #include "variates/batched_bounded.h"
+#include "variates/variate_words.h"
 
 namespace variates {
 namespace {
@@ -18,15 +19,15 @@ namespace {
 constexpr size_t kBlockPositions = 64;
 constexpr size_t kMostBatch = 6;
 
-// The generator's next_u64 words in order, drawn into a buffer a block's worth at a time:
-// as many as the block's batches need at the fewest, so that no word is drawn that the
-// shuffle does not read; the rare redraw beyond them is drawn on its own.
+// The generator's 64-bit variate words (variates/variate_words.h) in order, drawn into a buffer a
+// block's worth at a time: as many as the block's batches need at the fewest, so that no word is
+// drawn that the shuffle does not read; the rare redraw beyond them is drawn on its own.
 class SequentialWords {
   public:
     explicit SequentialWords(RngObject* object) noexcept : object_(object) {}
 
     void draw_ahead(size_t count) noexcept {
-        rng_fill(object_, kRngSlotNextU64, words_, count);
+        draw_words(object_, WordWidth::k64, words_, count, rng_fill);
         next_ = 0;
         end_ = count;
     }

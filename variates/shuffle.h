@@ -4,7 +4,8 @@
 // 2^9, five to 2^11, four to 2^14, three to 2^19, two to 2^30, then one at a time. Every
 // arrangement is exactly as likely as every other.
 //
-// A shuffle is not addressable: it reads the generator's next_u64 words one after another,
+// A shuffle is not addressable: it reads the generator's 64-bit variate words
+// (variates/variate_words.h: its next_u64 words, assembled on a 31-bit method) one after another,
 // one for each batch and one more for each refused batch, and leaves the generator just
 // past the last word it read. It runs on the calling thread. The indices of a block of
 // positions are drawn before its items are moved, so that the items' memory is fetched

@@ -14,6 +14,7 @@
 #include "engine/rng_advance.h"
 #include "engine/rng_fill.h"
 #include "settings/message_ids.h"
+#include "variates/bounded_integers.h"
 
 namespace variates {
 namespace {
@@ -31,24 +32,22 @@ size_t word_bytes(WordWidth width) {
 }
 
 // The native words (those rng_advance counts) of `words` words of the width, as a 128-bit
-// distance: a 32-bit method makes a 64-bit word of two of its own.
+// distance: a word may take two or three of the method's own.
 struct Distance {
     uint64_t low;
     uint64_t high;
 };
 
 Distance native_distance(const RngObject& object, uint64_t words, WordWidth width) {
-    const bool two_native = width == WordWidth::k64 && object.method->word_width != 64;
-    if (!two_native) return {words, 0};
-    return {words << 1, words >> 63};
+    const Uint128 native = Uint128{words} * native_words_per_word(*object.method, width);
+    return {static_cast<uint64_t>(native), static_cast<uint64_t>(native >> 64)};
 }
 
-// The variate's values in chunks, on the calling thread: words from rng_fill_counted into the
+// The variate's values in chunks, on the calling thread: words drawn with rng_fill_counted into the
 // output itself where a value is as wide as a word, else into a chunk on the stack, each
 // chunk converted as soon as it is drawn.
 void fill_in_chunks(RngObject* object, const Variate& variate, uint8_t* out, uint64_t count) {
     const size_t bytes = word_bytes(variate.width);
-    const uint32_t slot = slot_of(variate.width);
     const size_t chunk_words = kChunkBytes / bytes;
     const bool in_place = variate.in_place && variate.value_bytes == bytes;
     alignas(64) uint8_t chunk[kChunkBytes];
@@ -56,7 +55,7 @@ void fill_in_chunks(RngObject* object, const Variate& variate, uint8_t* out, uin
         const auto length = static_cast<size_t>(std::min<uint64_t>(chunk_words, count - done));
         uint8_t* values = out + done * variate.value_bytes;
         uint8_t* words = in_place ? values : chunk;
-        rng_fill_counted(object, slot, words, length);
+        draw_words(object, variate.width, words, length, rng_fill_counted);
         variate.convert(words, values, length, variate.parameters);
         done += length;
     }

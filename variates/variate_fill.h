@@ -1,6 +1,7 @@
 // The fill machinery every variate shares. A variate reads exactly one word of the method
 // per value: value i of a fill is a pure function of word i of the method's next_u64
-// sequence (the 64-bit variates) or next_u32 sequence (the float32 ones), with any further
+// sequence (the 64-bit variates) or next_u32 sequence (the float32 ones), assembled from
+// whole draws on a method of 31-bit words (variates/variate_words.h), with any further
 // words it needs taken from its own extension (variates/extension_words.h). So a fill is
 // words turned into values one for one:
 //
@@ -24,11 +25,9 @@
 #include <cstdint>
 
 #include "engine/rng_object.h"
+#include "variates/variate_words.h"
 
 namespace variates {
-
-// The width of the words a variate reads: the method's next_u64 or next_u32 sequence.
-enum class WordWidth : int { k64 = 64, k32 = 32 };
 
 // Turns `count` words at `words` into `count` values at `out`. For a variate that converts
 // in place, `out` is the words' own storage; otherwise it does not overlap them.

@@ -87,7 +87,7 @@ class Generator(np.random.Generator):
     Parameters
     ----------
     bit_generator : qelrng.BitGenerator
-        The method to draw from; not RANUNI, whose 31-bit words the fills cannot use.
+        The method to draw from.
     threads : int, optional
         The fills' thread count (0: one a processor). The values are the same whatever it
         is.
@@ -95,8 +95,10 @@ class Generator(np.random.Generator):
     Notes
     -----
     Value i of a fill reads word i of the method's 64-bit words (one 32-bit word for the
-    float32 variates), so the values are the same in one call of n or in n calls of one,
-    and array parameters give what scalar ones give value by value. They are not the values
+    float32 variates; on RANUNI, whose draws lie below 2**31, words assembled from three
+    and two whole draws, as numpy's next_uint64 and next_uint32 over it are), so the values
+    are the same in one call of n or in n calls of one, and array parameters give what
+    scalar ones give value by value. They are not the values
     numpy's own Generator draws over the same bit generator.
     """
 
@@ -104,12 +106,6 @@ class Generator(np.random.Generator):
         if not isinstance(bit_generator, BitGenerator):
             raise TypeError("qelrng.Generator needs a qelrng.BitGenerator, not"
                             f" {type(bit_generator).__name__}")
-        if bit_generator.word_bits == 31:
-            raise ValueError(f"{bit_generator.method}'s words carry 31 bits (each half of its"
-                             " 64-bit words lies below 2**31), and the engine's variates read"
-                             " whole words, so half their range would never come: use"
-                             f" numpy.random.Generator(qelrng.BitGenerator({bit_generator.method!r}))"
-                             ", whose words are assembled to full width")
         super().__init__(bit_generator)
         if isinstance(threads, bool) or not isinstance(threads, (int, np.integer)) or \
                 not 0 <= threads < 2**32:

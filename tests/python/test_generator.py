@@ -202,8 +202,8 @@ def test_default_rng_is_numpys_default_rng_over_a_method():
     assert qelrng.default_rng().bit_generator.seed_used != qelrng.default_rng().bit_generator.seed_used
 
 
-@pytest.mark.parametrize("method", [m for m in METHODS if m != "RANUNI"])
-def test_every_method_with_full_words_fills(method):
+@pytest.mark.parametrize("method", METHODS)
+def test_every_method_fills_the_whole_range(method):
     rng = qelrng.Generator(open_method(method))
     assert np.all(np.isfinite(rng.standard_normal(1000)))
     assert sorted(rng.permutation(50)) == list(range(50))
@@ -212,11 +212,22 @@ def test_every_method_with_full_words_fills(method):
         assert rng.random(1000).max() > 0.99
 
 
-def test_ranunis_31_bit_words_are_refused_naming_numpys_road():
-    with pytest.raises(ValueError, match=r"RANUNI.*31 bits.*numpy.random.Generator"):
-        qelrng.Generator(qelrng.BitGenerator("RANUNI", seed=5))
-    with pytest.raises(ValueError, match="RANUNI"):
-        qelrng.default_rng(5, method="RANUNI")
+def test_ranunis_fills_read_the_words_numpy_reads_assembled_from_whole_draws():
+    # RANUNI's draws lie below 2**31: its 64-bit and 32-bit words are put together from
+    # three and two draws, as numpy's next_uint64 and next_uint32 over the same bit
+    # generator put them, and its values reach the top of their ranges.
+    ours = qelrng.Generator(qelrng.BitGenerator("RANUNI", seed=5))
+    numpys = np.random.Generator(qelrng.BitGenerator("RANUNI", seed=5))
+    whole = dict(dtype=np.uint64, endpoint=True)
+    assert np.array_equal(ours.integers(0, 2**64 - 1, 1000, **whole),
+                          numpys.integers(0, 2**64 - 1, 1000, **whole))
+    assert np.array_equal(ours.random(1000, dtype=np.float32),
+                          numpys.random(1000, dtype=np.float32))
+    assert ours.bit_generator.state == numpys.bit_generator.state
+    rng = qelrng.default_rng(5, method="RANUNI")
+    assert rng.random(1000).max() > 0.99
+    assert set(rng.integers(0, 10, 1000)) == set(range(10))
+    assert (rng.integers(0, 2**64 - 1, 1000, **whole) >= np.uint64(2**63)).sum() > 400
 
 
 @pytest.mark.parametrize("method", ["FRY4X64", "MT64", "XOR4096", "MTHYBRID", "PCG32I",

@@ -1,7 +1,7 @@
 // Shuffles and permutations: a batch of indices enumerated whole at 16 bits (every tuple
 // from exactly floor(2^16 / P) words, the refused words counted); the two-item shuffle,
-// decided by one word's top bit; items of every size moved as the permutation says; every
-// arrangement of four items about equally often; the refusals.
+// decided by one word's top bit (an assembled word on RANUNI); items of every size moved as the
+// permutation says; every arrangement of four items about equally often; the refusals.
 #include "variates/shuffle.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "settings/message_ids.h"
 #include "tests/support/generator_objects.h"
 #include "tests/support/host_fixture.h"
+#include "tests/support/variate_word_reference.h"
 #include "variates/batched_bounded.h"
 
 namespace {
@@ -65,17 +66,21 @@ TEST(BatchedBounded, EveryTupleOfABatchComesFromEquallyManyWords) {
 using ShuffleTest = EngineHostTest;
 
 TEST_F(ShuffleTest, TwoItemsTradePlacesOnTheTopBitOfOneWord) {
-    // One batch of the range 2: index (w * 2) >> 64, the top bit; never refused.
-    for (uint64_t seed = 1; seed <= 16; ++seed) {
-        RngObject* object = object_with("XOR64", seed, 0);
-        RngObject* twin = object_with("XOR64", seed, 0);
-        uint16_t items[2] = {10, 20};
-        ASSERT_EQ(variates::shuffle(object, items, 2, sizeof items[0]), 0u);
-        const uint64_t word = twin->method->next_u64(twin->state[0]);
-        const bool traded = (word >> 63) == 0;
-        EXPECT_EQ(items[0], traded ? 20 : 10);
-        EXPECT_EQ(items[1], traded ? 10 : 20);
-        EXPECT_TRUE(same_state(*object, *twin));
+    // One batch of the range 2: index (w * 2) >> 64, the top bit; never refused. RANUNI's
+    // word is assembled from three draws, whose first gives the top bit.
+    for (const std::string method : {"XOR64", "RANUNI"}) {
+        for (uint64_t seed = 1; seed <= 16; ++seed) {
+            SCOPED_TRACE(method + " seed " + std::to_string(seed));
+            RngObject* object = object_with(method, seed, 0);
+            RngObject* twin = object_with(method, seed, 0);
+            uint16_t items[2] = {10, 20};
+            ASSERT_EQ(variates::shuffle(object, items, 2, sizeof items[0]), 0u);
+            const uint64_t word = next_variate_word(twin, variates::WordWidth::k64);
+            const bool traded = (word >> 63) == 0;
+            EXPECT_EQ(items[0], traded ? 20 : 10);
+            EXPECT_EQ(items[1], traded ? 10 : 20);
+            EXPECT_TRUE(same_state(*object, *twin));
+        }
     }
 }
 

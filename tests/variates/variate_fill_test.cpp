@@ -18,6 +18,7 @@
 #include "settings/message_ids.h"
 #include "tests/support/generator_objects.h"
 #include "tests/support/host_fixture.h"
+#include "tests/support/variate_word_reference.h"
 #include "variates/bounded_integers.h"
 #include "variates/exponential.h"
 #include "variates/normal.h"
@@ -125,15 +126,13 @@ const VariateCase kVariates[] = {
      }},
 };
 
-// The values of `count` words drawn one at a time from the object's word slot.
+// The values of `count` words drawn one at a time from the object's word slots.
 std::vector<uint8_t> one_word_at_a_time(RngObject* object, const VariateCase& variate,
                                         uint64_t count) {
     std::vector<uint8_t> bytes(count * variate.value_bytes);
     for (uint64_t i = 0; i < count; ++i) {
-        const uint64_t word = variate.width == WordWidth::k64
-                                  ? object->method->next_u64(object->state[0])
-                                  : object->method->next_u32(object->state[0]);
-        variate.value_of(word, bytes.data() + i * variate.value_bytes);
+        variate.value_of(next_variate_word(object, variate.width),
+                         bytes.data() + i * variate.value_bytes);
     }
     return bytes;
 }
@@ -208,6 +207,27 @@ TEST_F(VariateFillTest, EveryThreadCountAndSplitGivesTheOneThreadFill) {
                 ASSERT_EQ(parallel, serial);
                 ASSERT_TRUE(same_state(*twins.a, *twins.b));
             }
+        }
+    }
+}
+
+TEST_F(VariateFillTest, OnRanuniAValueTakesThreeDrawsOrTwoOnEveryThreadCount) {
+    // RANUNI's draws lie below 2^31: a 64-bit value's word is three of them, a 32-bit
+    // value's two, so a fill of n values moves the object 3n or 2n draws on any thread count.
+    constexpr uint64_t kCount = 2001;
+    for (const VariateCase& variate : kVariates) {
+        const Twins twins = twins_of("RANUNI");
+        const std::vector<uint8_t> expected = one_word_at_a_time(twins.b, variate, kCount);
+        RngObject* advanced = seeded_object("RANUNI");
+        const uint64_t draws = kCount * (variate.width == WordWidth::k64 ? 3 : 2);
+        ASSERT_EQ(rng_advance(advanced, draws, 0), 0u);
+        ASSERT_TRUE(same_state(*advanced, *twins.b));
+        for (const uint32_t threads : {1u, 2u, 7u}) {
+            SCOPED_TRACE(std::string(variate.name) + " threads " + std::to_string(threads));
+            RngObject* object = seeded_object("RANUNI");
+            const std::vector<uint8_t> bytes = filled(object, variate, kCount, threads, 16);
+            ASSERT_EQ(std::memcmp(bytes.data(), expected.data(), expected.size()), 0);
+            ASSERT_TRUE(same_state(*object, *advanced));
         }
     }
 }

@@ -177,8 +177,11 @@ QELRNG_API qelrng_status qelrng_fill_parallel(qelrng_generator* generator, qelrn
  * the number of threads. Each value reads exactly one word of the method: value i of a
  * fill reads word i of the generator's next_u64 sequence (the doubles and the integers)
  * or of its next_u32 sequence (the float32 variates), so a fill of n values moves the
- * generator by n such words and a slice [a, b) of a fill of n can be computed alone:
- * qelrng_skip(a), a fill of b - a values, qelrng_skip(n - b). A value that needs more
+ * generator by n such words. RANUNI, whose draws lie below 2^31, has words assembled from
+ * whole draws instead, the earlier in the higher bits: a 64-bit word is 31 + 31 + 2 bits of
+ * three draws, a 32-bit word 31 bits of one draw and the top bit of the next. So a slice
+ * [a, b) of a fill of n can be computed alone: qelrng_skip(a), a fill of b - a values,
+ * qelrng_skip(n - b). A value that needs more
  * words (a rejection) takes them from its own extension of its word, never from the
  * generator. Bad parameters are refused before anything is drawn, and a refused call
  * writes nothing: QELRNG_ERROR_NO_GENERATOR; QELRNG_ERROR_NULL_ARGUMENT for a null buffer
@@ -215,7 +218,7 @@ QELRNG_API qelrng_status qelrng_integers_u64(qelrng_generator* generator, uint64
 /* Shuffles `count` items of `item_size` bytes in place, every arrangement exactly as
  * likely (Fisher-Yates from the top, its indices batched several to a word), and writes a
  * uniform permutation of 0 .. count - 1 (the shuffle of 0, 1, ..., count - 1). These are
- * not addressable: they read next_u64 words one after another, one for each batch of
+ * not addressable: they read 64-bit variate words one after another, one for each batch of
  * indices and one more for each refused batch, on the calling thread. Fewer than two
  * items draw nothing. QELRNG_ERROR_BAD_PARAMETER for an item size of 0,
  * QELRNG_ERROR_SIZE_OVERFLOW when count * item_size overflows. */
@@ -224,7 +227,8 @@ QELRNG_API qelrng_status qelrng_shuffle(qelrng_generator* generator, void* items
 QELRNG_API qelrng_status qelrng_permutation(qelrng_generator* generator, uint64_t* out,
                                             size_t count);
 /* Moves the generator past `values` values of a variate whose values read `value_bits`
- * (64 or 32) bit words each, exactly as a fill of that many would: the slice tool.
+ * (64 or 32) bit words each, exactly as a fill of that many would: the slice tool (on
+ * RANUNI 3 or 2 draws a value).
  * QELRNG_ERROR_BAD_PARAMETER for another width, QELRNG_ERROR_CANNOT_ADVANCE for MH3,
  * XOR128 and RDRAND (which still fill, on one thread). The 32-bit Twisters (MT1998, MT32,
  * MTHYBRID) draw past a zero word (about one in 2^32); their variates read every word their
