@@ -105,8 +105,12 @@ def dask_normals(repetitions):
     with LocalCluster(n_workers=4, threads_per_worker=1, processes=True,
                       dashboard_address=None) as cluster, \
             Client(cluster, set_as_default=False) as client:
+        seeds = iter(range(1, 10**6))
+
         def ours():
-            source = qelrng.BitGenerator("FRY4X64", seed=5)
+            # A seed of its own each time: an array of the same start, shape and chunks has
+            # the same task names, and the cluster would hand back a result it still holds.
+            source = qelrng.BitGenerator("FRY4X64", seed=next(seeds))
             array = qelrng.dask.Generator(source).standard_normal(DASK_VALUES,
                                                                    chunks=DASK_CHUNK)
             client.compute(array.sum()).result()
