@@ -64,10 +64,8 @@ struct ThreefryLanes {
     [[gnu::always_inline]] static ThreefryLanes rotl(ThreefryLanes x) {
         for (Register& r : x.v) {
             if constexpr (Distance % 8 == 0) {
-                const RegisterBytesOf moved = __builtin_shuffle(
-                    std::bit_cast<RegisterBytesOf>(r),
-                    byte_sources<Distance / 8>(std::make_index_sequence<RegisterBytes>{}));
-                r = std::bit_cast<Register>(moved);
+                r = std::bit_cast<Register>(moved_bytes<Distance / 8>(
+                    std::bit_cast<RegisterBytesOf>(r), std::make_index_sequence<RegisterBytes>{}));
             } else {
                 r = (r << Distance) | (r >> (kBits - Distance));
             }
@@ -96,26 +94,26 @@ struct ThreefryLanes {
   private:
     // Byte b of the result comes from byte (b - Shift) mod the word's size of its word.
     template <size_t Shift, size_t... B>
-    [[gnu::always_inline]] static RegisterBytesOf byte_sources(std::index_sequence<B...>) {
+    [[gnu::always_inline]] static RegisterBytesOf moved_bytes(const RegisterBytesOf& bytes,
+                                                              std::index_sequence<B...>) {
         constexpr size_t kSize = sizeof(Word);
-        return RegisterBytesOf{
-            static_cast<uint8_t>(B / kSize * kSize + (B % kSize + kSize - Shift) % kSize)...};
+        return __builtin_shufflevector(
+            bytes, bytes,
+            static_cast<int>(B / kSize * kSize + (B % kSize + kSize - Shift) % kSize)...);
     }
 
-    // The lanes of a (0 on) and b (kRegisterLanes on) that `from` names.
-    using Index = std::conditional_t<sizeof(Word) == 8, int64_t, int32_t>;
-    typedef Index Mask __attribute__((vector_size(RegisterBytes)));
-    template <class... From>
-    [[gnu::always_inline]] static Register shuffle(const Register& a, const Register& b,
-                                                   From... from) {
-        return __builtin_shuffle(a, b, Mask{static_cast<Index>(from)...});
+    // The lanes of a (0 on) and b (kRegisterLanes on) that From names.
+    template <int... From>
+    [[gnu::always_inline]] static Register shuffle(const Register& a, const Register& b) {
+        return __builtin_shufflevector(a, b, From...);
     }
 
     // The lanes of a and b taken in turn, from lane First on: a[First], b[First], ...
     template <size_t First, size_t... L>
     [[gnu::always_inline]] static Register zip(const Register& a, const Register& b,
                                                std::index_sequence<L...>) {
-        return shuffle(a, b, First + L / 2 + (L % 2) * kRegisterLanes...);
+        return __builtin_shufflevector(
+            a, b, static_cast<int>(First + L / 2 + (L % 2) * kRegisterLanes)...);
     }
     [[gnu::always_inline]] static void zip(const Register& a, const Register& b, Register& low,
                                            Register& high) {
@@ -130,14 +128,14 @@ struct ThreefryLanes {
             zip(w[0], w[1], out[0], out[1]);
         } else if constexpr (kRegisterLanes == 4) {
             // A 4 by 4 transpose: pairs of lanes within each half register, then the halves.
-            const Register t0 = shuffle(w[0], w[1], 0, 4, 2, 6);
-            const Register t1 = shuffle(w[0], w[1], 1, 5, 3, 7);
-            const Register t2 = shuffle(w[2], w[3], 0, 4, 2, 6);
-            const Register t3 = shuffle(w[2], w[3], 1, 5, 3, 7);
-            out[0] = shuffle(t0, t2, 0, 1, 4, 5);
-            out[1] = shuffle(t1, t3, 0, 1, 4, 5);
-            out[2] = shuffle(t0, t2, 2, 3, 6, 7);
-            out[3] = shuffle(t1, t3, 2, 3, 6, 7);
+            const Register t0 = shuffle<0, 4, 2, 6>(w[0], w[1]);
+            const Register t1 = shuffle<1, 5, 3, 7>(w[0], w[1]);
+            const Register t2 = shuffle<0, 4, 2, 6>(w[2], w[3]);
+            const Register t3 = shuffle<1, 5, 3, 7>(w[2], w[3]);
+            out[0] = shuffle<0, 1, 4, 5>(t0, t2);
+            out[1] = shuffle<0, 1, 4, 5>(t1, t3);
+            out[2] = shuffle<2, 3, 6, 7>(t0, t2);
+            out[3] = shuffle<2, 3, 6, 7>(t1, t3);
         } else {
             // Words 0 and 2 interleaved, and 1 and 3, then those two interleaved.
             Register even[2], odd[2];
