@@ -16,10 +16,11 @@ building an array moves the source past it, as the serial fill would, so that th
 array continues the stream.
 
 The methods must advance and their skips must be exact: MH3, XOR128 and RDRAND cannot
-advance, and the 32-bit Twisters (MT1998, MT32, MTHYBRID) pass over a zero word that an
-advance counts, so a chunk computed alone could differ from the serial fill; RANUNI's
-31-bit words serve only random_raw. These are refused with ValueError, as are array
-parameters and the float32 exponential, which are not fills of one word a value.
+advance; the 32-bit Twisters (MT1998, MT32, MTHYBRID) draw past a zero word that an advance
+counts, so their raw words cannot be split (their variates can: the variates read the
+words as the advance counts them); RANUNI's 31-bit words serve only random_raw. These are
+refused with ValueError, as are array parameters and the float32 exponential, which are
+not fills of one word a value.
 """
 import math
 
@@ -32,7 +33,8 @@ from dask.highlevelgraph import HighLevelGraph
 from qelrng._bit_generator import BitGenerator, fill_real
 from qelrng.generator import Generator as _SerialGenerator
 
-# The 32-bit Twisters, whose draws pass over a zero word that an advance counts.
+# The 32-bit Twisters, whose draws pass over a zero word that an advance counts: their raw
+# words cannot start anywhere, their variates (which read the counted words) can.
 _ZERO_SKIPPING = ("MT1998", "MT32", "MTHYBRID")
 _CANNOT_ADVANCE = ("MH3", "XOR128", "RDRAND")
 # Methods whose advance is a counter's or a congruential power: a gap between two runs of
@@ -153,10 +155,6 @@ class Generator:
         if bits.method in _CANNOT_ADVANCE:
             raise ValueError(f"{bits.method} cannot advance, so a chunk cannot start where the"
                              " serial fill would reach it")
-        if bits.method in _ZERO_SKIPPING:
-            raise ValueError(f"{bits.method}'s draws pass over a zero word that its advance"
-                             " counts, so a chunk computed alone could differ from the serial"
-                             " fill: use MT64, PCG64I or a Threefry method")
         self._bits = bits
 
     @property
@@ -165,6 +163,11 @@ class Generator:
         return self._bits
 
     def _array(self, variate, parameters, size, chunks, value_bits):
+        if variate == "random_raw" and self._bits.method in _ZERO_SKIPPING:
+            raise ValueError(f"{self._bits.method}'s draws pass over a zero word that its"
+                             " advance counts, so a chunk of its raw words computed alone could"
+                             " differ from the serial draws: take its variates, or MT64, PCG64I"
+                             " or a Threefry method for raw words")
         if variate != "random_raw" and self._bits.word_bits == 31:
             raise ValueError(f"{self._bits.method}'s 31-bit words serve random_raw only")
         for _, value in parameters:

@@ -100,6 +100,19 @@ def test_every_variate_is_the_serial_fill_and_the_source_moves_past_it(method):
                 reference.random_raw(5)).all(), name
 
 
+@pytest.mark.parametrize("method", ["MTHYBRID", "MT1998"])
+def test_a_32_bit_twisters_variates_are_the_serial_fill(method):
+    # The variates read the words as the advance counts them, so these methods split too.
+    source = qelrng.BitGenerator(method, seed=3)
+    normals = qelrng.dask.Generator(source).standard_normal((30, 40), chunks=((4, 19, 7), 13))
+    integers = qelrng.dask.Generator(source).integers(0, 1000, 500, chunks=77)
+    reference = qelrng.Generator(qelrng.BitGenerator(method, seed=3))
+    assert normals.compute(scheduler="threads").tobytes() == \
+        reference.standard_normal((30, 40)).tobytes()
+    assert (integers.compute(scheduler="synchronous") == reference.integers(0, 1000, 500)).all()
+    assert source.state == reference.bit_generator.state
+
+
 def test_rows_far_apart_on_a_jump_method_are_the_serial_fill():
     # Column blocks of wide rows: every run of a chunk is advanced to, not filled through.
     source = qelrng.BitGenerator("MT64", seed=2)
@@ -128,9 +141,12 @@ def test_a_killed_worker_s_tasks_rerun_to_the_same_values(cluster_client):
 
 
 def test_what_cannot_be_split_exactly_is_refused():
-    for method in ["MH3", "XOR128", "MTHYBRID", "MT32", "MT1998"]:
+    for method in ["MH3", "XOR128"]:
         with pytest.raises(ValueError, match=method):
             qelrng.dask.Generator(qelrng.BitGenerator(method, seed=1))
+    for method in ["MTHYBRID", "MT32", "MT1998"]:
+        with pytest.raises(ValueError, match=method):
+            qelrng.dask.Generator(qelrng.BitGenerator(method, seed=1)).random_raw(3)
     with pytest.raises(TypeError):
         qelrng.dask.Generator(np.random.PCG64(1))
     source = qelrng.BitGenerator("PCG64I", seed=1)
