@@ -1,13 +1,17 @@
 // Barrett reduction for polynomials: with mu = x^(2k) / p (k the degree of p), the quotient
 // of a product A of degree below 2k - 1 is ((A / x^k) mu) / x^k exactly, so that a residue
-// costs two multiplications and no loop. Multiplication is schoolbook by columns: each
-// output word collects the 128-bit carry-less products that fall on it.
+// costs two multiplications and no loop. A p of few terms whose second term lies well below
+// its degree (the Twisters': 135 and 285 terms, the second 623 and 311 bits below) reduces
+// cheaper by folding: x^k is the sum of the other terms, and a run of A's high bits moves
+// down by each of them at once. Multiplication is schoolbook by columns: each output word
+// collects the 128-bit carry-less products that fall on it.
 #include "engine/gf2_polynomial.h"
 
 #include <immintrin.h>
 
 #include <algorithm>
 
+#include "engine/instruction_set_dispatch.h"
 #include "engine/processor_features.h"
 
 namespace {
@@ -265,6 +269,47 @@ void add_shifted_padded(uint64_t* __restrict words, size_t count, const uint64_t
     for (size_t i = 0; i < n; ++i) to[i] ^= (source[i] << s) | (source[i - 1] >> (64 - s));
 }
 
+// A product with room above it for a fold's last words.
+using FoldWide = std::array<uint64_t, kWideWords + 16>;
+
+// The folds of work's bits from k on, Words words of them at a time from the highest chunk
+// down: chunk j, the bits k + 64 Words j on, stands for x^(64 Words j) x^k, that is for
+// itself times x^(64 Words j + e) summed over the terms e. A term's copy lands at word
+// Words j + e / 64, shifted by e mod 64 bits; the terms come in the order of that shift, so
+// the chunk is shifted once for each shift.
+template <size_t Words>
+struct FoldChunks {
+    [[gnu::always_inline]] static void run(uint64_t* work, size_t top_bit, size_t k,
+                                           const uint32_t* terms, size_t term_count) noexcept {
+        constexpr size_t kChunkBits = 64 * Words;
+        const size_t chunks = top_bit > k ? (top_bit - k + kChunkBits - 1) / kChunkBits : 0;
+        for (size_t j = chunks; j-- > 0;) {
+            uint64_t chunk[Words + 1];
+            uint64_t any = 0;
+            for (size_t w = 0; w < Words; ++w) {
+                chunk[w] = bits_from(work, kWideWords, k + kChunkBits * j + 64 * w);
+                any |= chunk[w];
+            }
+            if (any == 0) continue;
+            chunk[Words] = 0;
+            uint64_t shifted[Words + 1] = {};
+            unsigned shift = 64;
+            for (size_t t = 0; t < term_count; ++t) {
+                const unsigned s = terms[t] % 64;
+                if (s != shift) {
+                    shift = s;
+                    shifted[0] = chunk[0] << s;
+                    for (size_t w = 1; w <= Words; ++w) {
+                        shifted[w] = s == 0 ? chunk[w] : chunk[w] << s | chunk[w - 1] >> (64 - s);
+                    }
+                }
+                uint64_t* to = work + Words * j + terms[t] / 64;
+                for (size_t w = 0; w <= Words; ++w) to[w] ^= shifted[w];
+            }
+        }
+    }
+};
+
 }  // namespace
 
 Gf2Words minimal_polynomial(std::span<const uint64_t> bits, size_t count) {
@@ -323,8 +368,20 @@ Gf2Modulus::Gf2Modulus(const Gf2Words& p) : p_(p), mu_{} {
     size_t terms = 0;
     for (const uint64_t w : p_) terms += static_cast<size_t>(__builtin_popcountll(w));
     if (!processor_has_vpclmul512() && terms <= words_ && terms <= kMostSparseTerms) {
-        for (size_t e = 0; e < k; ++e) {
-            if (bit_of(p_.data(), e)) sparse_[sparse_terms_++] = static_cast<uint32_t>(e);
+        for (unsigned shift = 0; shift < 64; ++shift) {
+            for (size_t e = shift; e < k; e += 64) {
+                if (bit_of(p_.data(), e)) sparse_[sparse_terms_++] = static_cast<uint32_t>(e);
+            }
+        }
+        // The gap below the degree, as whole words of a fold.
+        uint32_t highest = 0;
+        for (size_t t = 0; t < sparse_terms_; ++t) highest = std::max(highest, sparse_[t]);
+        const size_t gap_words = (k - highest) / 64;
+        for (size_t w = kMostFoldWords; w >= 1; w /= 2) {
+            if (w <= gap_words) {
+                fold_words_ = w;
+                break;
+            }
         }
     }
     // mu by long division of x^(2k) by p, one quotient bit at a time.
@@ -355,7 +412,39 @@ void Gf2Modulus::build_power_table() const {
     }
 }
 
+void Gf2Modulus::fold(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept {
+    const auto k = static_cast<size_t>(degree_);
+    FoldWide work{};
+    std::copy(wide, wide + wide_words, work.begin());
+    const size_t top_bit = 64 * wide_words;
+    switch (fold_words_) {
+        case 8:
+            run_on_selected_instruction_set<FoldChunks<8>>(work.data(), top_bit, k, sparse_.data(),
+                                                           sparse_terms_);
+            break;
+        case 4:
+            run_on_selected_instruction_set<FoldChunks<4>>(work.data(), top_bit, k, sparse_.data(),
+                                                           sparse_terms_);
+            break;
+        case 2:
+            run_on_selected_instruction_set<FoldChunks<2>>(work.data(), top_bit, k, sparse_.data(),
+                                                           sparse_terms_);
+            break;
+        default:
+            run_on_selected_instruction_set<FoldChunks<1>>(work.data(), top_bit, k, sparse_.data(),
+                                                           sparse_terms_);
+            break;
+    }
+    for (size_t w = 0; w < words_; ++w) a[w] = work[w];
+    if (k % 64 != 0) a[words_ - 1] &= (uint64_t{1} << (k % 64)) - 1;
+    for (size_t w = words_; w < kGf2Words; ++w) a[w] = 0;
+}
+
 void Gf2Modulus::reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept {
+    if (fold_words_ != 0) {
+        fold(wide, wide_words, a);
+        return;
+    }
     const auto k = static_cast<size_t>(degree_);
     const size_t n = mu_words_;  // mu's words, at least a residue's
     // The quotient: ((A / x^k) mu) / x^k.

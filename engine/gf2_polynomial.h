@@ -55,6 +55,10 @@ class Gf2Modulus {
     void times_x(Gf2Words& a) const noexcept;
     // a = the residue of the product in wide[0, wide_words), of degree below 2 degree - 1.
     void reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept;
+    // reduce for a p whose terms below the degree k lie fold_words_ words or more below it:
+    // x^k is the sum of those terms, so the bits from k on fold down fold_words_ words at a
+    // time, the highest first, and each fold lands below the bits it came from.
+    void fold(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept;
     void build_power_table() const;
     const uint64_t* table_entry(int position, uint64_t digit) const noexcept {
         return table_.data() +
@@ -72,9 +76,15 @@ class Gf2Modulus {
 
     Gf2Words p_;
     Gf2Words mu_;  // the Barrett constant: the quotient of x^(2 degree) by p
-    // The exponents below the degree of a p of few terms; none for a dense p.
+    // The exponents below the degree of a p of few terms, in the order of their bit within a
+    // word (e mod 64), so that a fold shifts its words once for all terms of one bit; none
+    // for a dense p.
     std::array<uint32_t, kMostSparseTerms> sparse_{};
     size_t sparse_terms_ = 0;
+    // The words a fold takes at once (1, 2, 4 or 8, at most the gap between p's two highest
+    // terms); 0 when the gap is below one word, and a product reduces by Barrett's rule.
+    size_t fold_words_ = 0;
+    static constexpr size_t kMostFoldWords = 8;
     int degree_;
     size_t words_;     // the words of a residue, of degree below p's
     size_t mu_words_;  // the words of mu, of the same degree as p
