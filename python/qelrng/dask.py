@@ -18,9 +18,10 @@ array continues the stream.
 The methods must advance and their skips must be exact: MH3, XOR128 and RDRAND cannot
 advance; the 32-bit Twisters (MT1998, MT32, MTHYBRID) draw past a zero word that an advance
 counts, so their raw words cannot be split (their variates can: the variates read the
-words as the advance counts them); RANUNI's 31-bit words serve only random_raw. These are
-refused with ValueError, as are array parameters and the float32 exponential, which are
-not fills of one word a value.
+words as the advance counts them). These are refused with ValueError, as are array
+parameters and the float32 exponential, which are not fills of one word a value. RANUNI's
+variates read words assembled from its 31-bit draws, three draws to a 64-bit word and two
+to a 32-bit one, and its raw values are pairs of draws; its chunks advance by as many.
 """
 import math
 
@@ -62,8 +63,11 @@ def _restored(method, snapshot):
     return bits
 
 
-def _native_words(bits, value_bits):
-    """Native words a value of value_bits-bit words moves the method by."""
+def _native_words(bits, variate, value_bits):
+    """Native words (those an advance counts) a value of the variate, of value_bits-bit
+    words, moves the method by."""
+    if bits.word_bits == 31 and variate != "random_raw":
+        return 3 if value_bits == 64 else 2
     return 2 if value_bits == 64 and bits.word_bits < 64 else 1
 
 
@@ -104,7 +108,7 @@ def _chunk(method, snapshot, variate, parameters, value_bits, dtype, start, bloc
     if values.size == 0:
         return values
     bits = _restored(method, snapshot)
-    per_value = _native_words(bits, value_bits)
+    per_value = _native_words(bits, variate, value_bits)
     flat = values.reshape(-1)
     at = 0  # values of the whole array behind bits' position
     written = 0
@@ -168,8 +172,6 @@ class Generator:
                              " advance counts, so a chunk of its raw words computed alone could"
                              " differ from the serial draws: take its variates, or MT64, PCG64I"
                              " or a Threefry method for raw words")
-        if variate != "random_raw" and self._bits.word_bits == 31:
-            raise ValueError(f"{self._bits.method}'s 31-bit words serve random_raw only")
         for _, value in parameters:
             if np.ndim(value) != 0:
                 raise ValueError("qelrng.dask takes scalar parameters only")
@@ -182,7 +184,7 @@ class Generator:
         dtype = np.asarray(_draw(_restored(self._bits.method, snapshot), variate, parameters,
                                  1)).dtype
         normalized = normalize_chunks(chunks, shape, dtype=dtype)
-        per_value = _native_words(self._bits, value_bits)
+        per_value = _native_words(self._bits, variate, value_bits)
         largest_gap = 0 if self._bits.method in _CHEAP_ADVANCE else _JUMP_GAP
         name = f"qelrng-{variate}-" + tokenize(self._bits.method, snapshot, variate,
                                                 parameters, shape, normalized, str(dtype))

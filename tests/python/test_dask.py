@@ -79,7 +79,7 @@ VARIATES = {
 }
 
 
-@pytest.mark.parametrize("method", ["FRY2X32", "PCG32I", "SUBKEY64", "MT64", "XOR4096"])
+@pytest.mark.parametrize("method", ["FRY2X32", "PCG32I", "SUBKEY64", "MT64", "XOR4096", "RANUNI"])
 def test_every_variate_is_the_serial_fill_and_the_source_moves_past_it(method):
     # SUBKEY's words are a progression, taken with an odd step only.
     opening = dict(key=1, stream=1, allow_progression=True) if method == "SUBKEY64" else {}
@@ -153,9 +153,7 @@ def test_what_cannot_be_split_exactly_is_refused():
     before = source.state
     d = qelrng.dask.Generator(source)
     for refused in [lambda: d.normal(np.zeros(3), 1.0, 3), lambda: d.normal(0.0, -1.0, 3),
-                    lambda: d.integers(5, 5, 3),
-                    lambda: qelrng.dask.Generator(qelrng.BitGenerator("RANUNI", seed=1))
-                    .standard_normal(3)]:
+                    lambda: d.integers(5, 5, 3)]:
         with pytest.raises(ValueError):
             refused()
     assert source.state == before
