@@ -24,7 +24,14 @@
 //       static void words(Mt64::State& s, uint64_t* out, size_t count) noexcept;
 //   };
 //
-// where words() writes the next `count` words exactly as `count` steps would.
+// where words() writes the next `count` words exactly as `count` steps would. A source whose
+// words cost less than memory takes to store them (SUBKEY's) may also offer
+//
+//       static void streamed_words(State& s, uint64_t* out, size_t count) noexcept;
+//
+// which writes the same 64-bit words with stores that pass the caches by
+// (engine/streaming_stores.h), ordered before the thread's later stores: a fill larger than
+// the caches then goes to memory without going through a scratch buffer first.
 #pragma once
 
 #include <algorithm>
@@ -56,6 +63,19 @@ concept BulkWordSource = requires(typename G::State& s, BlockWord<G>* out, size_
     { B::words(s, out, count) }
     noexcept;
 };
+
+// A bulk word source whose 64-bit words can be streamed past the caches.
+template <class B, class G>
+concept StreamsWords = Words64Source<G> &&
+    requires(typename G::State& s, uint64_t* out, size_t count) {
+    { B::streamed_words(s, out, count) }
+    noexcept;
+};
+
+template <WordSource G, class B>
+void fill_streamed_words(void* state, void* destination, uint64_t count) noexcept {
+    B::streamed_words(state_of<G>(state), static_cast<uint64_t*>(destination), count);
+}
 
 // The marker for a method whose words come one step at a time.
 struct StepByStep {};

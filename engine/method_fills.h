@@ -28,6 +28,9 @@ struct MethodFills {
     RngFillFn fill_next_u32;
     RngNextU64Fn next_u64;  // what a record holds that these fills are for
     RngFillFn fill_next_u64;
+    // fill_next_u64 with stores that pass the caches by, for a buffer larger than they are;
+    // null where the method has none and such a fill goes through a scratch buffer.
+    RngFillFn stream_next_u64;
     // The words as the method's advance counts them: next_u32's and next_u64's, except for
     // a method whose draws pass over some words (the 32-bit Twisters' zero words), where
     // they are every word the step makes (a 64-bit word of two, the first in the high
@@ -90,6 +93,7 @@ constexpr MethodFills fills_of() {
     fills.fill_next_u32 = fill_of<G, Bulk, slot_rules::NextU32>();
     fills.next_u64 = slot_rules::NextU64::slot<G>;
     fills.fill_next_u64 = fill_of<G, Bulk, slot_rules::NextU64>();
+    if constexpr (StreamsWords<Bulk, G>) fills.stream_next_u64 = &fill_streamed_words<G, Bulk>;
     if constexpr (CountsSkippedWords<Bulk, G>) {
         fills.fill_counted_u32 = &fill_counted_words<G, Bulk, uint32_t>;
         fills.fill_counted_u64 = &fill_counted_words<G, Bulk, uint64_t>;

@@ -93,15 +93,19 @@ void fill_streamed(Slot slot, RngFillFn fill, void* state, void* destination, ui
                                 std::span<Value>(piece.get(), kPieceValues), &copy_streaming);
 }
 
+// `stream`, where the method has one, is the fill's own streaming version.
 template <class Value, class Slot>
 uint32_t fill_from(Slot slot, RngFillFn fill, void* state, void* destination, uint64_t count,
-                   FillStores stores) {
+                   FillStores stores, RngFillFn stream = nullptr) {
     if (slot == nullptr) return kStatusEmptySlot;
     if (count == 0) return 0;
     if (destination == nullptr) return kStatusNoObject;
-    if (stores == FillStores::kStreamed) {
+    const bool aligned = reinterpret_cast<uintptr_t>(destination) % alignof(Value) == 0;
+    if (stores == FillStores::kStreamed && stream != nullptr && aligned) {
+        stream(state, destination, count);
+    } else if (stores == FillStores::kStreamed) {
         fill_streamed<Value>(slot, fill, state, destination, count);
-    } else if (reinterpret_cast<uintptr_t>(destination) % alignof(Value) == 0) {
+    } else if (aligned) {
         fill_aligned(slot, fill, state, static_cast<Value*>(destination), count);
     } else {
         fill_unaligned<Value>(slot, fill, state, destination, count);
@@ -151,7 +155,9 @@ uint32_t rng_fill_stored(RngObject* object, uint32_t slot, void* destination, ui
     }
     if (slot == kRngSlotNextU64) {
         const RngFillFn fill = fills != nullptr ? fills->fill_next_u64 : nullptr;
-        return fill_from<uint64_t>(record->next_u64, fill, state, destination, count, stores);
+        const RngFillFn stream = fills != nullptr ? fills->stream_next_u64 : nullptr;
+        return fill_from<uint64_t>(record->next_u64, fill, state, destination, count, stores,
+                                   stream);
     }
     const RngUniformFn uniform =
         slot == kRngSlotStandard ? object->uniform : uniform_in_slot(*record, slot);

@@ -4,6 +4,8 @@
 
 #include "methods/subkey/subkey_bulk_words.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -15,11 +17,23 @@ namespace {
 template <class Rule, class W>
 using Output = unit53::WordOrValue<Rule, W>;
 
+// Bytes bytes (a multiple of 16) from `from` to a `to` aligned to 16, past the caches.
+template <size_t Bytes>
+[[gnu::always_inline]] inline void stream_bytes(void* to, const void* from) noexcept {
+    for (size_t offset = 0; offset < Bytes; offset += 16) {
+        __m128i part;
+        std::memcpy(&part, static_cast<const unsigned char*>(from) + offset, sizeof part);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(static_cast<unsigned char*>(to) + offset),
+                         part);
+    }
+}
+
 // Writes value - key, value - 2 key, ... as words, or as the values of the 53-bit rule
 // Rule, and returns the last word (value when count is 0). Two vectors of consecutive words
 // at a time, so that their two subtractions do not wait for each other; a rule's values
-// are converted in the vectors. Inlined into a function built for each instruction set.
-template <class Rule, class W>
+// are converted in the vectors. Streamed: the vectors are stored past the caches, to an
+// `out` aligned to 16 bytes. Inlined into a function built for each instruction set.
+template <class Rule, class W, bool Streamed = false>
 [[gnu::always_inline]] inline W weyl_lanes(W value, W key, Output<Rule, W>* out,
                                            size_t count) noexcept {
     constexpr size_t kBytes = 32;
@@ -34,8 +48,13 @@ template <class Rule, class W>
     for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
         const auto first_out = unit53::word_or_value<Rule>(first);
         const auto second_out = unit53::word_or_value<Rule>(second);
-        std::memcpy(out + i, &first_out, kBytes);
-        std::memcpy(out + i + kLanes, &second_out, kBytes);
+        if constexpr (Streamed) {
+            stream_bytes<kBytes>(out + i, &first_out);
+            stream_bytes<kBytes>(out + i + kLanes, &second_out);
+        } else {
+            std::memcpy(out + i, &first_out, kBytes);
+            std::memcpy(out + i + kLanes, &second_out, kBytes);
+        }
         first -= two_steps;
         second -= two_steps;
     }
@@ -49,20 +68,20 @@ template <class Rule, class W>
     return static_cast<W>(value - count * key);
 }
 
-template <class Rule, class W>
+template <class Rule, class W, bool Streamed>
 W weyl_baseline(W value, W key, Output<Rule, W>* out, size_t count) noexcept {
-    return weyl_lanes<Rule>(value, key, out, count);
+    return weyl_lanes<Rule, W, Streamed>(value, key, out, count);
 }
 
-template <class Rule, class W>
+template <class Rule, class W, bool Streamed>
 [[gnu::target("avx2")]] W weyl_avx2(W value, W key, Output<Rule, W>* out, size_t count) noexcept {
-    return weyl_lanes<Rule>(value, key, out, count);
+    return weyl_lanes<Rule, W, Streamed>(value, key, out, count);
 }
 
-template <class Rule, class W>
+template <class Rule, class W, bool Streamed = false>
 W weyl_run(W value, W key, Output<Rule, W>* out, size_t count) noexcept {
-    return processor_has_avx2() ? weyl_avx2<Rule>(value, key, out, count)
-                                : weyl_baseline<Rule>(value, key, out, count);
+    return processor_has_avx2() ? weyl_avx2<Rule, W, Streamed>(value, key, out, count)
+                                : weyl_baseline<Rule, W, Streamed>(value, key, out, count);
 }
 
 }  // namespace
@@ -70,6 +89,16 @@ W weyl_run(W value, W key, Output<Rule, W>* out, size_t count) noexcept {
 template <class W>
 void SubKeyBulkWords<W>::words(typename SubKey<W>::State& s, W* out, size_t count) noexcept {
     s.value = weyl_run<void, W>(s.value, s.key, out, count);
+}
+
+// The words before `out`'s next 16-byte boundary are stored as usual, the rest streamed.
+template <>
+void SubKeyBulkWords<uint64_t>::streamed_words(SubKey64::State& s, uint64_t* out,
+                                               size_t count) noexcept {
+    const size_t head = std::min(count, (16 - reinterpret_cast<uintptr_t>(out) % 16) % 16 / 8);
+    s.value = weyl_run<void, uint64_t>(s.value, s.key, out, head);
+    s.value = weyl_run<void, uint64_t, true>(s.value, s.key, out + head, count - head);
+    _mm_sfence();
 }
 
 template <class W>
