@@ -18,9 +18,17 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#if defined(__GNUC__)
+/* A caller built by a compiler that knows noplt calls the library's functions through their
+ * address in the global offset table, one jump fewer than through the procedure linkage
+ * table: a draw of one value costs little more than the call. */
+#if defined(__GNUC__) && defined(__has_attribute)
+#if __has_attribute(noplt)
+#define QELRNG_API __attribute__((visibility("default"), noplt))
+#endif
+#endif
+#if !defined(QELRNG_API) && defined(__GNUC__)
 #define QELRNG_API __attribute__((visibility("default")))
-#else
+#elif !defined(QELRNG_API)
 #define QELRNG_API
 #endif
 
