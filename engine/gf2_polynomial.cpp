@@ -524,20 +524,29 @@ Gf2Words Gf2Modulus::power_of_x(const WordDistance& e) const noexcept {
             table_ready_.store(true, std::memory_order_release);
         });
     }
-    // x^(e mod 2^base) is a term below the degree; each digit above it is one product.
+    // x^(e mod 2^base) is a term below the degree; each digit above it is one product, but
+    // the first, of that term, is its table entry shifted.
     Gf2Words r{};
     const uint64_t leading = e.words[0] & ((uint64_t{1} << power_base_) - 1);
     r[leading / 64] = uint64_t{1} << (leading % 64);
+    bool is_term = true;
     for (int t = 0; power_base_ + kDigitBits * t < kPowerTableBits; ++t) {
         const int bit = power_base_ + kDigitBits * t;
         uint64_t d = e.words[bit / 64] >> (bit % 64);
         if (bit % 64 > 64 - kDigitBits) d |= e.words[bit / 64 + 1] << (64 - bit % 64);
         d &= kDigitsAbove0;
         if (d == 0) continue;
-        Gf2Words entry{};
         const uint64_t* from = table_entry(t, d);
-        std::copy(from, from + words_, entry.begin());
-        r = multiply(r, entry);
+        if (is_term) {
+            Gf2Wide shifted{};
+            add_shifted(shifted.data(), kWideWords, from, words_, leading);
+            reduce(shifted.data(), 2 * words_, r);
+            is_term = false;
+        } else {
+            Gf2Words entry{};
+            std::copy(from, from + words_, entry.begin());
+            r = multiply(r, entry);
+        }
     }
     return r;
 }
