@@ -269,8 +269,9 @@ void add_shifted_padded(uint64_t* __restrict words, size_t count, const uint64_t
     for (size_t i = 0; i < n; ++i) to[i] ^= (source[i] << s) | (source[i - 1] >> (64 - s));
 }
 
-// A product with room above it for a fold's last words.
-using FoldWide = std::array<uint64_t, kWideWords + 16>;
+// The words a fold moves down at once, and a product with room above it for the last fold.
+constexpr size_t kFoldWords = 8;
+using FoldWide = std::array<uint64_t, kWideWords + 2 * kFoldWords>;
 
 // The folds of work's bits from k on, Words words of them at a time from the highest chunk
 // down: chunk j, the bits k + 64 Words j on, stands for x^(64 Words j) x^k, that is for
@@ -373,16 +374,9 @@ Gf2Modulus::Gf2Modulus(const Gf2Words& p) : p_(p), mu_{} {
                 if (bit_of(p_.data(), e)) sparse_[sparse_terms_++] = static_cast<uint32_t>(e);
             }
         }
-        // The gap below the degree, as whole words of a fold.
         uint32_t highest = 0;
         for (size_t t = 0; t < sparse_terms_; ++t) highest = std::max(highest, sparse_[t]);
-        const size_t gap_words = (k - highest) / 64;
-        for (size_t w = kMostFoldWords; w >= 1; w /= 2) {
-            if (w <= gap_words) {
-                fold_words_ = w;
-                break;
-            }
-        }
+        folds_ = k - highest >= 64 * kFoldWords;
     }
     // mu by long division of x^(2k) by p, one quotient bit at a time.
     Gf2Wide remainder{};
@@ -417,31 +411,15 @@ void Gf2Modulus::fold(const uint64_t* wide, size_t wide_words, Gf2Words& a) cons
     FoldWide work{};
     std::copy(wide, wide + wide_words, work.begin());
     const size_t top_bit = 64 * wide_words;
-    switch (fold_words_) {
-        case 8:
-            run_on_selected_instruction_set<FoldChunks<8>>(work.data(), top_bit, k, sparse_.data(),
-                                                           sparse_terms_);
-            break;
-        case 4:
-            run_on_selected_instruction_set<FoldChunks<4>>(work.data(), top_bit, k, sparse_.data(),
-                                                           sparse_terms_);
-            break;
-        case 2:
-            run_on_selected_instruction_set<FoldChunks<2>>(work.data(), top_bit, k, sparse_.data(),
-                                                           sparse_terms_);
-            break;
-        default:
-            run_on_selected_instruction_set<FoldChunks<1>>(work.data(), top_bit, k, sparse_.data(),
-                                                           sparse_terms_);
-            break;
-    }
+    run_on_selected_instruction_set<FoldChunks<kFoldWords>>(work.data(), top_bit, k, sparse_.data(),
+                                                            sparse_terms_);
     for (size_t w = 0; w < words_; ++w) a[w] = work[w];
     if (k % 64 != 0) a[words_ - 1] &= (uint64_t{1} << (k % 64)) - 1;
     for (size_t w = words_; w < kGf2Words; ++w) a[w] = 0;
 }
 
 void Gf2Modulus::reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept {
-    if (fold_words_ != 0) {
+    if (folds_) {
         fold(wide, wide_words, a);
         return;
     }

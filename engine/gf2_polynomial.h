@@ -55,9 +55,9 @@ class Gf2Modulus {
     void times_x(Gf2Words& a) const noexcept;
     // a = the residue of the product in wide[0, wide_words), of degree below 2 degree - 1.
     void reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept;
-    // reduce for a p whose terms below the degree k lie fold_words_ words or more below it:
-    // x^k is the sum of those terms, so the bits from k on fold down fold_words_ words at a
-    // time, the highest first, and each fold lands below the bits it came from.
+    // reduce for a p whose terms below the degree k lie eight words or more below it: x^k is
+    // the sum of those terms, so the bits from k on fold down eight words at a time, the
+    // highest first, and each fold lands below the bits it came from.
     void fold(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept;
     void build_power_table() const;
     const uint64_t* table_entry(int position, uint64_t digit) const noexcept {
@@ -81,10 +81,10 @@ class Gf2Modulus {
     // for a dense p.
     std::array<uint32_t, kMostSparseTerms> sparse_{};
     size_t sparse_terms_ = 0;
-    // The words a fold takes at once (1, 2, 4 or 8, at most the gap between p's two highest
-    // terms); 0 when the gap is below one word, and a product reduces by Barrett's rule.
-    size_t fold_words_ = 0;
-    static constexpr size_t kMostFoldWords = 8;
+    // Whether products reduce by folds: where p has few terms and its second lies eight words
+    // or more below its degree (MT32's, 623 bits). Narrower folds measured slower than
+    // Barrett's rule (on MT64's, whose gap holds four words), which serves the others.
+    bool folds_ = false;
     int degree_;
     size_t words_;     // the words of a residue, of degree below p's
     size_t mu_words_;  // the words of mu, of the same degree as p
