@@ -73,7 +73,7 @@ def chunk_startup(repetitions):
         except ValueError:
             continue  # not one the dask module takes
         snapshot = source.state["state"]["snapshot"]
-        per_value = 2 if source.word_bits < 64 else 1
+        per_value = qelrng.dask._native_words(source, "standard_normal", 64)
         # Below 2^40 values, or below 2^28 where the period is shorter (PCG32I, RANUNI,
         # SUBKEY32).
         offset = chooser.randrange(2**40)
@@ -87,14 +87,11 @@ def chunk_startup(repetitions):
             bits.advance(offset * per_value)
 
         values = np.empty(STARTUP_FILL)
-        filler = qelrng.Generator(qelrng.BitGenerator(method, seed=3)) \
-            if source.word_bits != 31 else None
-        fill = median_seconds(lambda: filler.standard_normal(out=values), repetitions) \
-            if filler else None
+        filler = qelrng.Generator(qelrng.BitGenerator(method, seed=3))
+        fill = median_seconds(lambda: filler.standard_normal(out=values), repetitions)
         began = median_seconds(start, repetitions)
-        rows[method] = {"start-up ms": began * 1e3,
-                        "fill of 2^20 normals ms": fill * 1e3 if fill else None,
-                        "ratio": began / fill if fill else None}
+        rows[method] = {"start-up ms": began * 1e3, "fill of 2^20 normals ms": fill * 1e3,
+                        "ratio": began / fill}
     return rows
 
 
@@ -139,9 +136,8 @@ def markdown(figures):
                      f" {row.get('ratio to numpy', 1.0):.2f} |")
     lines += ["", "| method | chunk start-up ms | 2^20 normals ms | ratio |", "|---|---|---|---|"]
     for name, row in figures["chunk_startup"].items():
-        fill = "-" if row["ratio"] is None else f"{row['fill of 2^20 normals ms']:.3f}"
-        ratio = "-" if row["ratio"] is None else f"{row['ratio']:.3f}"
-        lines.append(f"| {name} | {row['start-up ms']:.3f} | {fill} | {ratio} |")
+        lines.append(f"| {name} | {row['start-up ms']:.3f} |"
+                     f" {row['fill of 2^20 normals ms']:.3f} | {row['ratio']:.3f} |")
     lines += ["", "| 2^28 normals, 4 workers | s (median) | ratio to dask |", "|---|---|---|"]
     for name, row in figures["dask"].items():
         lines.append(f"| {name} | {row['s']:.3f} | {row.get('ratio to dask', 1.0):.2f} |")
