@@ -414,15 +414,20 @@ void Gf2Modulus::fold(const uint64_t* wide, size_t wide_words, Gf2Words& a) cons
     run_on_selected_instruction_set<FoldChunks<kFoldWords>>(work.data(), top_bit, k, sparse_.data(),
                                                             sparse_terms_);
     for (size_t w = 0; w < words_; ++w) a[w] = work[w];
+}
+
+void Gf2Modulus::reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept {
+    const auto k = static_cast<size_t>(degree_);
+    if (folds_) {
+        fold(wide, wide_words, a);
+    } else {
+        barrett(wide, wide_words, a);
+    }
     if (k % 64 != 0) a[words_ - 1] &= (uint64_t{1} << (k % 64)) - 1;
     for (size_t w = words_; w < kGf2Words; ++w) a[w] = 0;
 }
 
-void Gf2Modulus::reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept {
-    if (folds_) {
-        fold(wide, wide_words, a);
-        return;
-    }
+void Gf2Modulus::barrett(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept {
     const auto k = static_cast<size_t>(degree_);
     const size_t n = mu_words_;  // mu's words, at least a residue's
     // The quotient: ((A / x^k) mu) / x^k.
@@ -446,8 +451,6 @@ void Gf2Modulus::reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) co
         product(quotient, p_.data(), n, wide_product.data());
         for (size_t w = 0; w < words_; ++w) a[w] ^= wide_product[w];
     }
-    if (k % 64 != 0) a[words_ - 1] &= (uint64_t{1} << (k % 64)) - 1;
-    for (size_t w = words_; w < kGf2Words; ++w) a[w] = 0;
 }
 
 void Gf2Modulus::square(Gf2Words& a) const noexcept {

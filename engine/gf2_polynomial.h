@@ -55,9 +55,12 @@ class Gf2Modulus {
     void times_x(Gf2Words& a) const noexcept;
     // a = the residue of the product in wide[0, wide_words), of degree below 2 degree - 1.
     void reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept;
-    // reduce for a p whose terms below the degree k lie eight words or more below it: x^k is
-    // the sum of those terms, so the bits from k on fold down eight words at a time, the
-    // highest first, and each fold lands below the bits it came from.
+    // The two ways of reduce, each writing a's first words_ words, some bits above the
+    // degree left for reduce to clear. Barrett's rule; and folding, for a p whose terms
+    // below the degree k lie eight words or more below it: x^k is the sum of those terms, so
+    // the bits from k on fold down eight words at a time, the highest first, and each fold
+    // lands below the bits it came from.
+    void barrett(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept;
     void fold(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept;
     void build_power_table() const;
     const uint64_t* table_entry(int position, uint64_t digit) const noexcept {

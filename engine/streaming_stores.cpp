@@ -20,10 +20,7 @@ void copy_streaming_sse2(unsigned char* out, const unsigned char* in, size_t byt
     const size_t head = head_bytes<16>(out, bytes);
     std::memcpy(out, in, head);
     size_t done = head;
-    for (; done + 16 <= bytes; done += 16) {
-        _mm_stream_si128(reinterpret_cast<__m128i*>(out + done),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done)));
-    }
+    for (; done + 16 <= bytes; done += 16) stream_bytes<16>(out + done, in + done);
     std::memcpy(out + done, in + done, bytes - done);
 }
 

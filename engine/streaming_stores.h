@@ -5,8 +5,11 @@
 // values are better left in the cache, where the caller reads them next.
 #pragma once
 
+#include <immintrin.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // The last-level cache's size in bytes, as the system reports it (a conservative 8 MiB when
 // it does not).
@@ -21,3 +24,15 @@ inline bool streams_past_the_cache(uint64_t bytes) noexcept {
 // stores are ordered before any later store of this thread's (a store fence at the end), so
 // that a thread that is told the buffer is written sees all of it.
 void copy_streaming(void* to, const void* from, size_t bytes) noexcept;
+
+// Bytes bytes (a multiple of 16) from `from` to a `to` aligned to 16, with non-temporal
+// stores; the caller fences them (_mm_sfence) before the buffer is handed on.
+template <size_t Bytes>
+[[gnu::always_inline]] inline void stream_bytes(void* to, const void* from) noexcept {
+    for (size_t offset = 0; offset < Bytes; offset += 16) {
+        __m128i part;
+        std::memcpy(&part, static_cast<const unsigned char*>(from) + offset, sizeof part);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(static_cast<unsigned char*>(to) + offset),
+                         part);
+    }
+}

@@ -11,22 +11,12 @@
 
 #include "engine/bulk_convert.h"
 #include "engine/processor_features.h"
+#include "engine/streaming_stores.h"
 
 namespace {
 
 template <class Rule, class W>
 using Output = unit53::WordOrValue<Rule, W>;
-
-// Bytes bytes (a multiple of 16) from `from` to a `to` aligned to 16, past the caches.
-template <size_t Bytes>
-[[gnu::always_inline]] inline void stream_bytes(void* to, const void* from) noexcept {
-    for (size_t offset = 0; offset < Bytes; offset += 16) {
-        __m128i part;
-        std::memcpy(&part, static_cast<const unsigned char*>(from) + offset, sizeof part);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(static_cast<unsigned char*>(to) + offset),
-                         part);
-    }
-}
 
 // Writes value - key, value - 2 key, ... as words, or as the values of the 53-bit rule
 // Rule, and returns the last word (value when count is 0). Two vectors of consecutive words
