@@ -266,7 +266,8 @@ void add_shifted_padded(uint64_t* __restrict words, size_t count, const uint64_t
         for (size_t i = 0; i < n; ++i) to[i] ^= source[i];
         return;
     }
-    for (size_t i = 0; i < n; ++i) to[i] ^= (source[i] << s) | (source[i - 1] >> (64 - s));
+    const uint64_t* before = source - 1;  // the zero word before the source, then the source
+    for (size_t i = 0; i < n; ++i) to[i] ^= (source[i] << s) | (before[i] >> (64 - s));
 }
 
 // The words a fold moves down at once, and a product with room above it for the last fold.

@@ -71,7 +71,13 @@ typedef uint32_t qelrng_status;
 /* The slots a generator draws from: `standard` is the generator's own uniform function,
  * the others are named as in the method record. QELRNG_SLOT_NEXT_U32 gives uint32_t
  * values, QELRNG_SLOT_NEXT_U64 uint64_t values, every other slot doubles. */
-typedef enum qelrng_slot {
+#ifdef __cplusplus
+/* C++ holds any int in the type, as C does, so that the calls refuse a value no slot has. */
+#define QELRNG_SLOT_BASE : int
+#else
+#define QELRNG_SLOT_BASE
+#endif
+typedef enum qelrng_slot QELRNG_SLOT_BASE {
     QELRNG_SLOT_STANDARD = 0,
     QELRNG_SLOT_NEXT_U32 = 15,
     QELRNG_SLOT_NEXT_U64 = 16,
