@@ -49,7 +49,7 @@ std::vector<Step<G>> script(bool wide_words) {
         return k64 ? qelrng_next_u64(r) : qelrng_next_u32(r);
     };
     // A native word of a 32-bit method is half a 64-bit word.
-    const uint64_t per_word = k64 && !wide_words ? 2 : 1;
+    const uint64_t per_word = wide_words || !k64 ? 1 : 2;
     auto words = [word](size_t n) {
         return Step<G>{"draw " + std::to_string(n), false,
                        [n](G& g) {

@@ -1,5 +1,6 @@
 # Compiles a file that includes <qelrng/qelrng.hpp> under an older standard and checks that
-# the compiler stops with exactly one error, the header's own line that asks for C++20.
+# the compiler stops with exactly one error, the header's own line that asks for C++20
+# (which g++ quotes after "#error" and clang++ alone).
 execute_process(
     COMMAND ${CXX_COMPILER} -std=${STANDARD} -fsyntax-only -I${INCLUDE_DIR} ${SOURCE}
     RESULT_VARIABLE result
@@ -10,6 +11,6 @@ if(result EQUAL 0)
 endif()
 string(REGEX MATCHALL "error:" error_lines "${errors}")
 list(LENGTH error_lines count)
-if(NOT count EQUAL 1 OR NOT errors MATCHES "error: #error[^\n]*needs C\\+\\+20")
+if(NOT count EQUAL 1 OR NOT errors MATCHES "error: [^\n]*needs C\\+\\+20")
     message(FATAL_ERROR "-std=${STANDARD}: expected one error asking for C++20, got:\n${errors}")
 endif()
