@@ -24,9 +24,20 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
+// The files of this process's tests, in a folder of its own that goes when they end.
+struct TemporaryFolder {
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) /
+                                       ("qelrng_draw_state_" + std::to_string(getpid()));
+    TemporaryFolder() { std::filesystem::create_directories(path); }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 std::string temporary_path(const std::string& name) {
-    const std::string path =
-        ::testing::TempDir() + "qelrng_draw_state_" + std::to_string(getpid()) + "_" + name;
+    static const TemporaryFolder folder;
+    const std::string path = (folder.path / name).string();
     std::remove(path.c_str());
     return path;
 }
