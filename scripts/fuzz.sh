@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer harnesses (the fuzz preset, clang) and runs each for a bounded time.
+# Builds the libFuzzer harnesses (clang) and runs each for a bounded time.
 #
-#   scripts/fuzz.sh SECONDS [JOBS]
+#   scripts/fuzz.sh SECONDS [JOBS] [PRESET]
 #
+# PRESET is the build they come from: fuzz (the default), which builds the harnesses alone,
+# or asan, which builds them beside the test suites with the same flags.
 # Each harness starts from its seed corpus in fuzz/corpus/<harness>/ and keeps what it
 # learns in build/fuzz/corpus/<harness>/ (the tree's corpus is only read). An input that
 # crashes, breaks a property, leaks or runs longer than 10 seconds is saved under
@@ -12,15 +14,17 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
 usage() {
-    echo "usage: scripts/fuzz.sh SECONDS [JOBS]" >&2
+    echo "usage: scripts/fuzz.sh SECONDS [JOBS] [fuzz|asan]" >&2
     exit 2
 }
-if [ $# -lt 1 ] || [ $# -gt 2 ]; then usage; fi
+if [ $# -lt 1 ] || [ $# -gt 3 ]; then usage; fi
 seconds=$1
 jobs=${2:-1}
+preset=${3:-fuzz}
 [[ "$seconds" =~ ^[1-9][0-9]*$ && "$jobs" =~ ^[1-9][0-9]*$ ]] || usage
+[[ "$preset" == fuzz || "$preset" == asan ]] || usage
 
-if ! cmake --preset fuzz >/dev/null || ! cmake --build --preset fuzz; then
+if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset"; then
     echo "fuzz.sh: building the harnesses failed" >&2
     exit 1
 fi
@@ -31,7 +35,7 @@ mkdir -p "$out/logs" "$out/findings"
 run_harness() {
     local harness=$1
     mkdir -p "$out/corpus/$harness"
-    "$out/fuzz/${harness}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "build/$preset/fuzz/${harness}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$out/findings/$harness-" \
         "$out/corpus/$harness" "fuzz/corpus/$harness" >"$out/logs/$harness.log" 2>&1
 }

@@ -46,9 +46,9 @@ printf '%s\n' "${memcheck_commands[@]}" | xargs -P "$cores" -I{} sh -c \
 
 # Each fuzz harness for 20 seconds, as many at once as there are processors (at least
 # two), so that an input that crashes is caught; the wall time shrinks with more cores and
-# every harness runs as long on any machine.
+# every harness runs as long on any machine. The harnesses are the address build's.
 part fuzz
-scripts/fuzz.sh 20 "$((cores > 2 ? cores : 2))" || failed+=("fuzz")
+scripts/fuzz.sh 20 "$((cores > 2 ? cores : 2))" asan || failed+=("fuzz")
 scripts/quality/run_battery.py --methods XOR64,RANUNI --tests 0 --docs "$(mktemp -d)" >/dev/null || failed+=("quality script")
 # The Python package through pip into fresh venvs, with the README's example run there.
 part pip
