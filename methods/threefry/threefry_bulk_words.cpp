@@ -9,6 +9,7 @@
 
 #include "engine/bulk_convert.h"
 #include "engine/processor_features.h"
+#include "engine/streaming_stores.h"
 #include "methods/threefry/threefry_lanes_run.h"
 
 using threefry_lanes_run::advance_counter;
@@ -35,7 +36,7 @@ ThreefryBlockWay threefry_block_way() noexcept {
     return ThreefryBlockWay::sse2;
 }
 
-template <class G, class Rule>
+template <class G, class Rule, bool Streamed>
 void threefry_whole_blocks(ThreefryBlockWay way, const ThreefryBlockCounter<G>& counter,
                            const ThreefryBlockCounter<G>& key, ThreefryOutput<G, Rule>* out,
                            size_t blocks) noexcept {
@@ -43,13 +44,13 @@ void threefry_whole_blocks(ThreefryBlockWay way, const ThreefryBlockCounter<G>& 
     constexpr size_t N = kThreefryBlockWords<G>;
     switch (way) {
         case ThreefryBlockWay::avx512:
-            threefry_avx512_lanes<Rule, Word, N>(counter, key, out, blocks);
+            threefry_avx512_lanes<Rule, Word, N, Streamed>(counter, key, out, blocks);
             return;
         case ThreefryBlockWay::avx2:
-            threefry_avx2_lanes<Rule, Word, N>(counter, key, out, blocks);
+            threefry_avx2_lanes<Rule, Word, N, Streamed>(counter, key, out, blocks);
             return;
         case ThreefryBlockWay::sse2:
-            threefry_sse2_lanes<Rule, Word, N>(counter, key, out, blocks);
+            threefry_sse2_lanes<Rule, Word, N, Streamed>(counter, key, out, blocks);
             return;
         case ThreefryBlockWay::one_by_one:
             one_by_one<Rule, Word, N>(counter, key, out, blocks);
@@ -60,8 +61,9 @@ void threefry_whole_blocks(ThreefryBlockWay way, const ThreefryBlockCounter<G>& 
 namespace {
 
 // The writer of engine/block_words.h for a run of G's draws: the words, or the values of
-// Rule; whole blocks in vector lanes.
-template <class G, class Rule>
+// Rule; whole blocks in vector lanes, streamed (Streamed) where they start on a 16-byte
+// boundary.
+template <class G, class Rule, bool Streamed = false>
 struct Draws {
     using Word = typename G::Word;
     static constexpr size_t N = kThreefryBlockWords<G>;
@@ -74,7 +76,11 @@ struct Draws {
     static void whole_blocks(typename G::State& s, ThreefryOutput<G, Rule>* out,
                              size_t blocks) noexcept {
         static const ThreefryBlockWay kWay = threefry_block_way();
-        threefry_whole_blocks<G, Rule>(kWay, s.counter, s.key, out, blocks);
+        if (Streamed && reinterpret_cast<uintptr_t>(out) % 16 == 0) {
+            threefry_whole_blocks<G, Rule, Streamed>(kWay, s.counter, s.key, out, blocks);
+        } else {
+            threefry_whole_blocks<G, Rule>(kWay, s.counter, s.key, out, blocks);
+        }
         // The state the draws leave: the last block kept, the counter past it, index 0.
         advance_counter(s.counter, blocks - 1);
         s.block = threefry_block<Word, N>(s.counter, s.key);
@@ -89,6 +95,14 @@ template <class G>
 void ThreefryBulkWords<G>::words(typename G::State& s, typename G::Word* out,
                                  size_t count) noexcept {
     G::Blocks::template run<Draws<G, void>>(s, out, count);
+}
+
+template <class G>
+void ThreefryBulkWords<G>::streamed_words(typename G::State& s, uint64_t* out,
+                                          size_t count) noexcept
+    requires(sizeof(typename G::Word) == sizeof(uint64_t)) {
+    G::Blocks::template run<Draws<G, void, true>>(s, out, count);
+    _mm_sfence();
 }
 
 template <class G>
@@ -124,3 +138,11 @@ template void threefry_whole_blocks<Fry2x32>(ThreefryBlockWay, const ThreefryBlo
 template void threefry_whole_blocks<Fry4x64>(ThreefryBlockWay, const ThreefryBlockCounter<Fry4x64>&,
                                              const ThreefryBlockCounter<Fry4x64>&, uint64_t*,
                                              size_t) noexcept;
+template void threefry_whole_blocks<Fry2x64, void, true>(ThreefryBlockWay,
+                                                         const ThreefryBlockCounter<Fry2x64>&,
+                                                         const ThreefryBlockCounter<Fry2x64>&,
+                                                         uint64_t*, size_t) noexcept;
+template void threefry_whole_blocks<Fry4x64, void, true>(ThreefryBlockWay,
+                                                         const ThreefryBlockCounter<Fry4x64>&,
+                                                         const ThreefryBlockCounter<Fry4x64>&,
+                                                         uint64_t*, size_t) noexcept;

@@ -35,8 +35,9 @@ using ThreefryOutput = unit53::WordOrValue<Rule, typename G::Word>;
 
 // The `blocks` blocks of the counters from `counter` on, under `key`, N words each, word 0
 // first, into `out`, as words or as the values of Rule. The counter counts on as the draws
-// count it, the low word first.
-template <class G, class Rule = void>
+// count it, the low word first. Streamed, the whole registers are stored past the caches to
+// an `out` aligned to 16 bytes, and the caller fences the stores (engine/streaming_stores.h).
+template <class G, class Rule = void, bool Streamed = false>
 void threefry_whole_blocks(ThreefryBlockWay way, const ThreefryBlockCounter<G>& counter,
                            const ThreefryBlockCounter<G>& key, ThreefryOutput<G, Rule>* out,
                            size_t blocks) noexcept;
@@ -49,6 +50,10 @@ struct ThreefryBulkWords {
         return G::Blocks::block_position(s);
     }
     static void words(typename G::State& s, typename G::Word* out, size_t count) noexcept;
+    // The same 64-bit words with stores that pass the caches by (engine/fill.h): the whole
+    // blocks that start on a 16-byte boundary, which all do where `out` is aligned to 16.
+    static void streamed_words(typename G::State& s, uint64_t* out, size_t count) noexcept
+        requires(sizeof(typename G::Word) == sizeof(uint64_t));
     // The values of the 53-bit rule Rule of the next `count` words (64-bit words only).
     template <class Rule>
     static void values(typename G::State& s, double* out, size_t count) noexcept;

@@ -8,7 +8,8 @@
 // Rotations by a multiple of 8 bits move whole bytes within each word, which one byte
 // shuffle does in place of two shifts and an or. The blocks are written out in draw order
 // (word 0 of the first lane's block first) by interleaving registers, so that no word is
-// taken out of a register alone.
+// taken out of a register alone; to a buffer larger than the caches, with stores that pass
+// them by (engine/streaming_stores.h).
 #pragma once
 
 #include <bit>
@@ -18,6 +19,7 @@
 #include <utility>
 
 #include "engine/bulk_convert.h"
+#include "engine/streaming_stores.h"
 #include "methods/threefry/threefry_block.h"
 
 template <class Word, size_t Bytes, size_t RegisterBytes>
@@ -75,7 +77,9 @@ struct ThreefryLanes {
 
     // out[j * N + i] = words[i] lane j, or the value of the 53-bit rule Rule of it
     // (engine/bulk_convert.h): the blocks in draw order, each register converted as it is.
-    template <class Rule, size_t N, class Out>
+    // Streamed, the registers are written with non-temporal stores, to an `out` aligned to 16
+    // bytes.
+    template <class Rule, bool Streamed, size_t N, class Out>
     [[gnu::always_inline]] static void write_in_draw_order(
         const ThreefryWords<ThreefryLanes, N>& words, Out* out) {
         static_assert(N == 2 || N == 4);
@@ -86,7 +90,12 @@ struct ThreefryLanes {
             interleave<N>(w, ordered);
             for (size_t i = 0; i < N; ++i) {
                 const auto written = unit53::word_or_value<Rule>(ordered[i]);
-                std::memcpy(out + (k * N + i) * kRegisterLanes, &written, sizeof written);
+                Out* const at = out + (k * N + i) * kRegisterLanes;
+                if constexpr (Streamed) {
+                    stream_bytes<sizeof written>(at, &written);
+                } else {
+                    std::memcpy(at, &written, sizeof written);
+                }
             }
         }
     }

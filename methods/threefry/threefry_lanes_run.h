@@ -48,9 +48,10 @@ void one_by_one(ThreefryWords<Word, N> counter, const ThreefryWords<Word, N>& ke
 
 // Bytes / sizeof(Word) blocks at a time in registers of RegisterBytes, lane j taking the
 // counter j on, then the blocks left over one by one. The words are put in draw order in
-// the registers; the values of a rule are converted from there. Inlined into the function
-// of the instruction set it is built for.
-template <size_t Bytes, size_t RegisterBytes, class Rule, class Word, size_t N>
+// the registers; the values of a rule are converted from there. Streamed, the registers go
+// to an `out` aligned to 16 bytes with non-temporal stores, which the caller fences.
+// Inlined into the function of the instruction set it is built for.
+template <size_t Bytes, size_t RegisterBytes, class Rule, bool Streamed, class Word, size_t N>
 [[gnu::always_inline]] inline void in_lanes(ThreefryWords<Word, N> counter,
                                             const ThreefryWords<Word, N>& key,
                                             Output<Rule, Word>* out, size_t blocks) noexcept {
@@ -68,7 +69,7 @@ template <size_t Bytes, size_t RegisterBytes, class Rule, class Word, size_t N>
             lane_counter[0] = Lanes(counter[0]) + lane_numbers;
             for (size_t i = 1; i < N; ++i) lane_counter[i] = Lanes(counter[i]);
             const ThreefryWords<Lanes, N> block = threefry_block<Lanes, N>(lane_counter, lane_key);
-            Lanes::template write_in_draw_order<Rule>(block, out);
+            Lanes::template write_in_draw_order<Rule, Streamed>(block, out);
         }
         advance_counter(counter, kLanes);
     }
@@ -87,51 +88,53 @@ constexpr size_t kLaneBytes = Registers* RegisterBytes / N;
 
 // The blocks of `blocks` counters from `counter` on under `key` into `out`, as words (Rule
 // void) or as the values of the 53-bit rule Rule: as many at once as fill the registers of
-// SSE2, AVX2 or AVX-512, the processor's, the blocks left over one by one.
-template <class Rule, class Word, size_t N>
+// SSE2, AVX2 or AVX-512, the processor's, the blocks left over one by one. Streamed, as
+// in_lanes streams them.
+template <class Rule, class Word, size_t N, bool Streamed = false>
 void threefry_sse2_lanes(const ThreefryWords<Word, N>& counter, const ThreefryWords<Word, N>& key,
                          threefry_lanes_run::Output<Rule, Word>* out, size_t blocks) noexcept;
-template <class Rule, class Word, size_t N>
+template <class Rule, class Word, size_t N, bool Streamed = false>
 void threefry_avx2_lanes(const ThreefryWords<Word, N>& counter, const ThreefryWords<Word, N>& key,
                          threefry_lanes_run::Output<Rule, Word>* out, size_t blocks) noexcept;
-template <class Rule, class Word, size_t N>
+template <class Rule, class Word, size_t N, bool Streamed = false>
 void threefry_avx512_lanes(const ThreefryWords<Word, N>& counter, const ThreefryWords<Word, N>& key,
                            threefry_lanes_run::Output<Rule, Word>* out, size_t blocks) noexcept;
 
 // The one function of `lanes` (one of the three) for each shape and output the methods fill:
-// FRY2X64's and FRY4X64's words and 53-bit rules, FRY2X32's words. Defined in each set's file
-// by a function that runs in_lanes with the set's register width and count.
-#define QELRNG_THREEFRY_LANES_INSTANCE(lanes, Rule, Word, N)          \
-    template void lanes<Rule, Word, N>(const ThreefryWords<Word, N>&, \
-                                       const ThreefryWords<Word, N>&, \
-                                       threefry_lanes_run::Output<Rule, Word>*, size_t) noexcept;
-#define QELRNG_THREEFRY_LANES_WIDE(lanes, N)                               \
-    QELRNG_THREEFRY_LANES_INSTANCE(lanes, void, uint64_t, N)               \
-    QELRNG_THREEFRY_LANES_INSTANCE(lanes, unit53::OpenOdd, uint64_t, N)    \
-    QELRNG_THREEFRY_LANES_INSTANCE(lanes, unit53::OpenClosed, uint64_t, N) \
-    QELRNG_THREEFRY_LANES_INSTANCE(lanes, unit53::ClosedOpen, uint64_t, N) \
-    QELRNG_THREEFRY_LANES_INSTANCE(lanes, unit53::ClosedEven, uint64_t, N)
+// FRY2X64's and FRY4X64's words, streamed or not, and 53-bit rules, FRY2X32's words. Defined
+// in each set's file by a function that runs in_lanes with the set's register width and count.
+#define QELRNG_THREEFRY_LANES_INSTANCE(lanes, Rule, Word, N, Streamed) \
+    template void lanes<Rule, Word, N, Streamed>(                      \
+        const ThreefryWords<Word, N>&, const ThreefryWords<Word, N>&,  \
+        threefry_lanes_run::Output<Rule, Word>*, size_t) noexcept;
+#define QELRNG_THREEFRY_LANES_WIDE(lanes, N)                                      \
+    QELRNG_THREEFRY_LANES_INSTANCE(lanes, void, uint64_t, N, false)               \
+    QELRNG_THREEFRY_LANES_INSTANCE(lanes, void, uint64_t, N, true)                \
+    QELRNG_THREEFRY_LANES_INSTANCE(lanes, unit53::OpenOdd, uint64_t, N, false)    \
+    QELRNG_THREEFRY_LANES_INSTANCE(lanes, unit53::OpenClosed, uint64_t, N, false) \
+    QELRNG_THREEFRY_LANES_INSTANCE(lanes, unit53::ClosedOpen, uint64_t, N, false) \
+    QELRNG_THREEFRY_LANES_INSTANCE(lanes, unit53::ClosedEven, uint64_t, N, false)
 #define QELRNG_THREEFRY_LANES_INSTANCES(lanes) \
     QELRNG_THREEFRY_LANES_WIDE(lanes, 2)       \
     QELRNG_THREEFRY_LANES_WIDE(lanes, 4)       \
-    QELRNG_THREEFRY_LANES_INSTANCE(lanes, void, uint32_t, 2)
+    QELRNG_THREEFRY_LANES_INSTANCE(lanes, void, uint32_t, 2, false)
 
 // The definition of `lanes` for registers of RegisterBytes, Registers of them, in a function
 // built for `features`, and its instances.
 #define QELRNG_THREEFRY_LANES_FOR(lanes, features, RegisterBytes, Registers)                      \
     namespace {                                                                                   \
-    template <class Rule, class Word, size_t N>                                                   \
+    template <class Rule, class Word, size_t N, bool Streamed>                                    \
     [[gnu::target(features)]] void lanes##_built(const ThreefryWords<Word, N>& counter,           \
                                                  const ThreefryWords<Word, N>& key,               \
                                                  threefry_lanes_run::Output<Rule, Word>* out,     \
                                                  size_t blocks) noexcept {                        \
         threefry_lanes_run::in_lanes<threefry_lanes_run::kLaneBytes<RegisterBytes, Registers, N>, \
-                                     RegisterBytes, Rule>(counter, key, out, blocks);             \
+                                     RegisterBytes, Rule, Streamed>(counter, key, out, blocks);   \
     }                                                                                             \
     }                                                                                             \
-    template <class Rule, class Word, size_t N>                                                   \
+    template <class Rule, class Word, size_t N, bool Streamed>                                    \
     void lanes(const ThreefryWords<Word, N>& counter, const ThreefryWords<Word, N>& key,          \
                threefry_lanes_run::Output<Rule, Word>* out, size_t blocks) noexcept {             \
-        lanes##_built<Rule, Word, N>(counter, key, out, blocks);                                  \
+        lanes##_built<Rule, Word, N, Streamed>(counter, key, out, blocks);                        \
     }                                                                                             \
     QELRNG_THREEFRY_LANES_INSTANCES(lanes)

@@ -1,10 +1,12 @@
 // The ways the Threefry fills compute whole blocks (vector lanes of AVX-512, AVX2 and SSE2,
 // and one by one) against the block function applied to one counter after another, across
 // batches in whose middle the low counter word wraps and a counter that wraps altogether, as
-// words and as the values of the 53-bit rules.
+// words (stored as usual and streamed past the caches) and as the values of the 53-bit rules.
 #include "methods/threefry/threefry_bulk_words.h"
 
 #include <gtest/gtest.h>
+
+#include <immintrin.h>
 
 #include <bit>
 #include <limits>
@@ -79,6 +81,13 @@ TYPED_TEST(ThreefryWholeBlocksTest, EveryWayGivesTheBlocksOfOneCounterAfterAnoth
                 words.pop_back();
                 EXPECT_EQ(words, block_after_block<G>(counter, key, blocks));
                 if constexpr (sizeof(Word) == sizeof(uint64_t)) {
+                    std::vector<uint64_t> streamed(blocks * N + 1, 7);  // 16-byte aligned
+                    threefry_whole_blocks<G, void, true>(way, counter, key, streamed.data(),
+                                                         blocks);
+                    _mm_sfence();
+                    EXPECT_EQ(streamed.back(), uint64_t{7});
+                    streamed.pop_back();
+                    EXPECT_EQ(streamed, words);
                     expect_values_of_words<G, unit53::ClosedOpen>(way, counter, key, words);
                     expect_values_of_words<G, unit53::OpenOdd>(way, counter, key, words);
                 }
