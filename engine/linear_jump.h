@@ -1,30 +1,27 @@
 // Jumps of F2-linear word recurrences (Haramoto, Matsumoto, Nishimura, Panneton and
 // L'Ecuyer, "Efficient jump ahead for F2-linear random number generators", 2008): n steps
 // of a linear step T are the polynomial x^n modulo T's characteristic polynomial, evaluated
-// at T on the state by Horner's rule. The characteristic polynomial is found once from the
+// at T on the state. The characteristic polynomial is found once from the
 // step itself, by Berlekamp-Massey over bit 0 of the words it makes.
 //
 // A recurrence type L offers:
 //   typename L::Word, static constexpr size_t L::kWords     the window: the last kWords
 //                                                           words made, oldest first
 //   static Word L::next(const Word* window)                 the next word from a window
-// The words run on in one buffer, so that a window is always kWords words in a row: the
-// sum in Horner's rule is then one run of exclusive-ors.
+// The words run on in one buffer, so that a window is always kWords words in a row.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "engine/bit_plane_sums.h"
 #include "engine/gf2_polynomial.h"
 #include "engine/murmur3.h"
 #include "engine/word_distance.h"
-
-// to[i] ^= from[i] for i below count; chosen for the processor's widest vectors.
-void xor_words(uint32_t* __restrict to, const uint32_t* __restrict from, size_t count) noexcept;
-void xor_words(uint64_t* __restrict to, const uint64_t* __restrict from, size_t count) noexcept;
 
 namespace linear_jump_detail {
 
@@ -72,59 +69,44 @@ Gf2Modulus characteristic_modulus() {
 }
 
 // Moves the window (kWords words, oldest first) forward by `distance` steps: one by one
-// when that is cheaper than the polynomial, else by Horner's rule with q = x^(distance - 1)
-// and one step more. Horner's rule runs on q's coefficients kHornerBits at a time (the
-// sliding window of Haramoto et al.): with the table of h(T) s for every h of degree below
-// kHornerBits, made from the windows s, T s, ... that the words from s run through, the sum
-// takes kHornerBits steps and one table entry per piece instead of an exclusive-or per
-// coefficient. The last step drops what lies outside the polynomial's part of the window:
-// bits that the step never reads again (the low bits of a Twister's oldest word), which a
-// polynomial cannot move.
+// when that is cheaper than the polynomial, else with q = x^(distance - 1) and one step
+// more. q(T) s is the sum of T^i s over q's one coefficients i, and T^i s is the window
+// i words on in the run of words from s, so word j of the sum is the sum of run[i + j]:
+// bit plane by bit plane, a correlation of q with the plane (engine/bit_plane_sums.h). The
+// last step drops what lies outside the polynomial's part of the window: bits that the step
+// never reads again (the low bits of a Twister's oldest word), which a polynomial cannot
+// move.
 template <class L>
 void jump(typename L::Word* window, const WordDistance& distance, const Gf2Modulus& modulus) {
     using Word = typename L::Word;
     constexpr size_t kWords = L::kWords;
-    constexpr int kHornerBits = 7;
-    constexpr size_t kEntries = size_t{1} << kHornerBits;
-    linear_jump_detail::RunningWindow<L> sum(window);
+    constexpr size_t kPlanes = 8 * sizeof(Word);
     const auto direct = static_cast<uint64_t>(2 * modulus.degree());
     if (distance.below(direct)) {
+        linear_jump_detail::RunningWindow<L> sum(window);
         for (uint64_t n = 0; n < distance.words[0]; ++n) sum.step();
         std::copy(sum.window(), sum.window() + kWords, window);
         return;
     }
     const Gf2Words q = modulus.power_of_x(distance.minus(1));
-    // table[h] = sum over the one bits j of h of T^j s.
-    std::vector<Word> table(kEntries * kWords, Word{0});
-    linear_jump_detail::RunningWindow<L> from(window);
-    for (int j = 0; j < kHornerBits; ++j) {
-        const size_t bit = size_t{1} << j;
-        for (size_t h = 0; h < bit; ++h) {
-            Word* entry = table.data() + (h | bit) * kWords;
-            std::copy(from.window(), from.window() + kWords, entry);
-            xor_words(entry, table.data() + h * kWords, kWords);
-        }
-        from.step();
-    }
-    auto piece = [&q](int i) {
-        // Coefficients kHornerBits i to kHornerBits (i + 1) - 1 of q.
-        const int bit = kHornerBits * i;
-        uint64_t v = q[bit / 64] >> (bit % 64);
-        if (bit % 64 + kHornerBits > 64 && bit / 64 + 1 < static_cast<int>(kGf2Words)) {
-            v |= q[bit / 64 + 1] << (64 - bit % 64);
-        }
-        return static_cast<size_t>(v & (kEntries - 1));
-    };
-    int top = (modulus.degree() - 1) / kHornerBits;
-    while (top > 0 && piece(top) == 0) --top;
-    std::copy(table.data() + piece(top) * kWords, table.data() + (piece(top) + 1) * kWords,
-              sum.window());
-    for (int i = top - 1; i >= 0; --i) {
-        for (int j = 0; j < kHornerBits; ++j) sum.step();
-        if (const size_t h = piece(i); h != 0) {
-            xor_words(sum.window(), table.data() + h * kWords, kWords);
-        }
-    }
-    sum.step();
-    std::copy(sum.window(), sum.window() + kWords, window);
+    const auto degree = static_cast<size_t>(modulus.degree());
+    // The run from s to the newest word of T^(degree - 1) s, and its planes, in buffers each
+    // thread keeps for its next jump.
+    thread_local std::vector<Word> run;
+    thread_local std::vector<uint64_t> planes;
+    run.resize(degree - 1 + kWords);
+    std::copy(window, window + kWords, run.begin());
+    for (size_t n = kWords; n < run.size(); ++n) run[n] = L::next(run.data() + (n - kWords));
+    const size_t q_words = (degree + 63) / 64;
+    const size_t sum_words = (kWords + 63) / 64;
+    const size_t plane_words = bit_plane_words(run.size(), q_words, sum_words);
+    planes.resize(kPlanes * plane_words);
+    bit_planes(std::span<const Word>(run), planes.data(), plane_words);
+    std::vector<uint64_t> sums(kPlanes * sum_words);
+    plane_correlations(q.data(), q_words, planes.data(), plane_words, kPlanes, sums.data(),
+                       sum_words);
+    std::array<Word, kWords + 1> landed;
+    words_of_planes(sums.data(), sum_words, std::span<Word>(landed.data(), kWords));
+    landed[kWords] = L::next(landed.data());
+    std::copy(landed.begin() + 1, landed.end(), window);
 }
