@@ -230,25 +230,39 @@ struct ClmulCorrelations {
     }
 };
 
+// Two correlations at a time by Karatsuba's rule: with a, b, c = plane words s, s + 1, s + 2
+// and x0, x1 two words of x, A_m gains a x0 + b x1 = (a + b) x0 + b (x0 + x1) and A_(m + 1)
+// gains b x0 + c x1 = (b + c) x1 + b (x0 + x1): three products where four were.
 struct Vpclmul256Correlations {
     template <size_t Count>
     [[gnu::target("vpclmulqdq,pclmul,avx2")]] static void run(const uint64_t* x, size_t x_words,
                                                               const uint64_t* plane, size_t first,
                                                               Wide* sums) noexcept {
-        __m256i acc[Count];
-        for (__m256i& a : acc) a = _mm256_setzero_si256();
+        constexpr size_t kPairs = (Count + 1) / 2;
+        __m256i even[kPairs], odd[kPairs];
+        for (size_t k = 0; k < kPairs; ++k) even[k] = odd[k] = _mm256_setzero_si256();
         for (size_t u = 0; u < x_words; u += 4) {
+            // x0, x1 in each 128-bit lane; x0 + x1 in the low words.
             const __m256i xs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + u));
-            for (size_t c = 0; c < Count; ++c) {
-                const __m256i ps =
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + u + first + c));
-                acc[c] = _mm256_xor_si256(acc[c], _mm256_clmulepi64_epi128(xs, ps, 0x00));
-                acc[c] = _mm256_xor_si256(acc[c], _mm256_clmulepi64_epi128(xs, ps, 0x11));
+            const __m256i pair_sums = _mm256_xor_si256(xs, _mm256_srli_si256(xs, 8));
+            for (size_t k = 0; k < kPairs; ++k) {
+                const uint64_t* at = plane + u + first + 2 * k;
+                const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+                const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+                const __m256i neighbours = _mm256_xor_si256(here, next);  // a + b, b + c
+                const __m256i shared = _mm256_clmulepi64_epi128(pair_sums, next, 0x00);
+                even[k] = _mm256_xor_si256(
+                    even[k],
+                    _mm256_xor_si256(_mm256_clmulepi64_epi128(xs, neighbours, 0x00), shared));
+                odd[k] = _mm256_xor_si256(
+                    odd[k],
+                    _mm256_xor_si256(_mm256_clmulepi64_epi128(xs, neighbours, 0x11), shared));
             }
         }
         for (size_t c = 0; c < Count; ++c) {
+            const __m256i acc = c % 2 == 0 ? even[c / 2] : odd[c / 2];
             const __m128i sum =
-                _mm_xor_si128(_mm256_castsi256_si128(acc[c]), _mm256_extracti128_si256(acc[c], 1));
+                _mm_xor_si128(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
             sums[c].low = static_cast<uint64_t>(_mm_cvtsi128_si64(sum));
             sums[c].high = static_cast<uint64_t>(_mm_extract_epi64(sum, 1));
         }
