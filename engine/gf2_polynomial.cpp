@@ -1,17 +1,16 @@
 // Barrett reduction for polynomials: with mu = x^(2k) / p (k the degree of p), the quotient
 // of a product A of degree below 2k - 1 is ((A / x^k) mu) / x^k exactly, so that a residue
-// costs two multiplications and no loop. A p of few terms whose second term lies well below
-// its degree (the Twisters': 135 and 285 terms, the second 623 and 311 bits below) reduces
-// cheaper by folding: x^k is the sum of the other terms, and a run of A's high bits moves
-// down by each of them at once. Multiplication is schoolbook by columns: each output word
-// collects the 128-bit carry-less products that fall on it.
+// costs two multiplications and no loop. A p of few terms whose terms below the degree lie
+// a few words below it (the Twisters': 135 and 285 terms, the second 623 and 311 bits
+// below) reduces cheaper term by term, each term adding the quotient shifted. Products are
+// Karatsuba's down to schoolbook by columns: each output word collects the 128-bit
+// carry-less products that fall on it.
 #include "engine/gf2_polynomial.h"
 
 #include <immintrin.h>
 
 #include <algorithm>
 
-#include "engine/instruction_set_dispatch.h"
 #include "engine/processor_features.h"
 
 namespace {
@@ -253,64 +252,135 @@ void add_shifted(uint64_t* words, size_t count, const uint64_t* source, size_t s
     }
 }
 
-// As add_shifted, for a source with a zero word before it and after it, so that every
-// word takes the same exclusive-or and the loop runs on vectors.
-void add_shifted_padded(uint64_t* __restrict words, size_t count, const uint64_t* __restrict source,
-                        size_t source_words, size_t shift) noexcept {
-    const size_t offset = shift / 64;
-    const unsigned s = shift % 64;
-    if (offset >= count) return;
-    const size_t n = std::min(source_words + 1, count - offset);
-    uint64_t* to = words + offset;
-    if (s == 0) {
-        for (size_t i = 0; i < n; ++i) to[i] ^= source[i];
-        return;
+// The terms of a sparse reduction (see Gf2Modulus::sparse_reduce), in groups of one shift:
+// each group's terms end at its entry of `ends`. The groups from `near` on hold the terms
+// whose words lie less than a block above the words they add to.
+struct TermGroups {
+    const int32_t* offsets;
+    const uint32_t* ends;
+    const uint32_t* shifts;
+    size_t near;
+    size_t groups;
+};
+
+// The vectors of four words that a block of the vector kernel makes at once, and its words.
+constexpr size_t kTermVectors = 4;
+constexpr size_t kTermBlockWords = 4 * kTermVectors;
+
+// out[w] = in[w] + low(w) + high(w + 1) for w from kTermBlockWords blocks - 1 down to 0,
+// where low(w) and high(w) sum z(w) >> s and z(w) << (64 - s) over the groups, with s the
+// group's shift and z(w) the sum of src[w + o] over its offsets o. Shifts commute with sums,
+// so a group's words are shifted once for all its terms, and the high parts of every group
+// moved a word down once for all groups. out may be src, if every offset is 4 or more: the
+// words of src are then read only above the words being made.
+void sparse_terms_portable(const uint64_t* in, uint64_t* out, const uint64_t* src, size_t blocks,
+                           const TermGroups& terms) noexcept {
+    uint64_t high_above = 0;
+    for (size_t w = kTermBlockWords * blocks + 1; w-- > 0;) {
+        uint64_t low = 0;
+        uint64_t high = 0;
+        size_t term = 0;
+        for (size_t g = 0; g < terms.groups; ++g) {
+            uint64_t z = 0;
+            for (; term < terms.ends[g]; ++term) {
+                z ^= src[static_cast<ptrdiff_t>(w) + terms.offsets[term]];
+            }
+            const unsigned s = terms.shifts[g];
+            low ^= z >> s;
+            if (s != 0) high ^= z << (64 - s);
+        }
+        if (w < kTermBlockWords * blocks) out[w] = in[w] ^ low ^ high_above;
+        high_above = high;
     }
-    const uint64_t* before = source - 1;  // the zero word before the source, then the source
-    for (size_t i = 0; i < n; ++i) to[i] ^= (source[i] << s) | (before[i] >> (64 - s));
 }
 
-// The words a fold moves down at once, and a product with room above it for the last fold.
-constexpr size_t kFoldWords = 8;
-using FoldWide = std::array<uint64_t, kWideWords + 2 * kFoldWords>;
-
-// The folds of work's bits from k on, Words words of them at a time from the highest chunk
-// down: chunk j, the bits k + 64 Words j on, stands for x^(64 Words j) x^k, that is for
-// itself times x^(64 Words j + e) summed over the terms e. A term's copy lands at word
-// Words j + e / 64, shifted by e mod 64 bits; the terms come in the order of that shift, so
-// the chunk is shifted once for each shift.
-template <size_t Words>
-struct FoldChunks {
-    [[gnu::always_inline]] static void run(uint64_t* work, size_t top_bit, size_t k,
-                                           const uint32_t* terms, size_t term_count) noexcept {
-        constexpr size_t kChunkBits = 64 * Words;
-        const size_t chunks = top_bit > k ? (top_bit - k + kChunkBits - 1) / kChunkBits : 0;
-        for (size_t j = chunks; j-- > 0;) {
-            uint64_t chunk[Words + 1];
-            uint64_t any = 0;
-            for (size_t w = 0; w < Words; ++w) {
-                chunk[w] = bits_from(work, kWideWords, k + kChunkBits * j + 64 * w);
-                any |= chunk[w];
-            }
-            if (any == 0) continue;
-            chunk[Words] = 0;
-            uint64_t shifted[Words + 1] = {};
-            unsigned shift = 64;
-            for (size_t t = 0; t < term_count; ++t) {
-                const unsigned s = terms[t] % 64;
-                if (s != shift) {
-                    shift = s;
-                    shifted[0] = chunk[0] << s;
-                    for (size_t w = 1; w <= Words; ++w) {
-                        shifted[w] = s == 0 ? chunk[w] : chunk[w] << s | chunk[w - 1] >> (64 - s);
-                    }
-                }
-                uint64_t* to = work + Words * j + terms[t] / 64;
-                for (size_t w = 0; w <= Words; ++w) to[w] ^= shifted[w];
-            }
+// z[v] = the sum of the four words at from + 4 v + o over the offsets o from `offset` to
+// `end`, for v below Vectors.
+template <size_t Vectors>
+[[gnu::target("avx2"), gnu::always_inline]] inline void sum_terms(const uint64_t* from,
+                                                                  const int32_t* offset,
+                                                                  const int32_t* end,
+                                                                  __m256i* z) noexcept {
+    for (size_t v = 0; v < Vectors; ++v) {
+        z[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + *offset + 4 * v));
+    }
+    while (++offset != end) {
+        for (size_t v = 0; v < Vectors; ++v) {
+            z[v] = _mm256_xor_si256(
+                z[v], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + *offset + 4 * v)));
         }
     }
-};
+}
+
+// As sparse_terms_portable, kTermVectors vectors of four words at a time: the terms of the
+// groups before `near` for the whole block, the others vector by vector from the highest,
+// after the words they read. A vector's high parts move down a word with the lowest of the
+// vector above.
+[[gnu::target("avx2")]] void sparse_terms_avx2(const uint64_t* in, uint64_t* out,
+                                               const uint64_t* src, size_t blocks,
+                                               const TermGroups& terms) noexcept {
+    constexpr size_t kVectors = kTermVectors;
+    __m128i counts[2 * 128];
+    uint64_t top = 0;  // the high part of the word above the blocks
+    size_t term = 0;
+    for (size_t g = 0; g < terms.groups; ++g) {
+        uint64_t z = 0;
+        for (; term < terms.ends[g]; ++term) {
+            z ^= src[static_cast<ptrdiff_t>(kTermBlockWords * blocks) + terms.offsets[term]];
+        }
+        const unsigned s = terms.shifts[g];
+        if (s != 0) top ^= z << (64 - s);
+        counts[2 * g] = _mm_cvtsi32_si128(static_cast<int>(s));
+        counts[2 * g + 1] = _mm_cvtsi32_si128(64 - static_cast<int>(s));
+    }
+    const size_t near_start = terms.near == 0 ? 0 : terms.ends[terms.near - 1];
+    __m256i high_above = _mm256_set_epi64x(0, 0, 0, static_cast<long long>(top));
+    for (size_t b = blocks; b-- > 0;) {
+        const uint64_t* from = src + kTermBlockWords * b;
+        __m256i low[kVectors];
+        __m256i high[kVectors];
+        for (size_t v = 0; v < kVectors; ++v) {
+            low[v] = _mm256_loadu_si256(
+                reinterpret_cast<const __m256i*>(in + kTermBlockWords * b + 4 * v));
+            high[v] = _mm256_setzero_si256();
+        }
+        const int32_t* offset = terms.offsets;
+        for (size_t g = 0; g < terms.near; ++g) {
+            const int32_t* end = terms.offsets + terms.ends[g];
+            __m256i z[kVectors];
+            sum_terms<kVectors>(from, offset, end, z);
+            for (size_t v = 0; v < kVectors; ++v) {
+                low[v] = _mm256_xor_si256(low[v], _mm256_srl_epi64(z[v], counts[2 * g]));
+                high[v] = _mm256_xor_si256(high[v], _mm256_sll_epi64(z[v], counts[2 * g + 1]));
+            }
+            offset = end;
+        }
+        for (size_t v = kVectors; v-- > 0;) {
+            offset = terms.offsets + near_start;
+            for (size_t g = terms.near; g < terms.groups; ++g) {
+                const int32_t* end = terms.offsets + terms.ends[g];
+                __m256i z;
+                sum_terms<1>(from + 4 * v, offset, end, &z);
+                low[v] = _mm256_xor_si256(low[v], _mm256_srl_epi64(z, counts[2 * g]));
+                high[v] = _mm256_xor_si256(high[v], _mm256_sll_epi64(z, counts[2 * g + 1]));
+                offset = end;
+            }
+            // The high parts one word down: words 1 to 3 of this vector's, word 0 of the above's.
+            const __m256i above = v + 1 < kVectors ? high[v + 1] : high_above;
+            const __m256i down =
+                _mm256_permute4x64_epi64(_mm256_blend_epi32(high[v], above, 0x03), 0x39);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kTermBlockWords * b + 4 * v),
+                                _mm256_xor_si256(low[v], down));
+        }
+        high_above = high[0];
+    }
+}
+
+void sparse_terms(const uint64_t* in, uint64_t* out, const uint64_t* src, size_t blocks,
+                  const TermGroups& terms) noexcept {
+    static const auto kTerms = processor_has_avx2() ? &sparse_terms_avx2 : &sparse_terms_portable;
+    kTerms(in, out, src, blocks, terms);
+}
 
 }  // namespace
 
@@ -365,20 +435,11 @@ Gf2Modulus::Gf2Modulus(const Gf2Words& p) : p_(p), mu_{} {
     const auto k = static_cast<size_t>(degree_);
     words_ = (k + 63) / 64;
     mu_words_ = k / 64 + 1;
-    // A polynomial of few terms multiplies faster term by term than word by word, unless the
-    // processor multiplies eight words at a time.
+    // A polynomial of few terms reduces faster term by term than by Barrett's products,
+    // unless the processor multiplies eight words at a time.
     size_t terms = 0;
     for (const uint64_t w : p_) terms += static_cast<size_t>(__builtin_popcountll(w));
-    if (!processor_has_vpclmul512() && terms <= words_ && terms <= kMostSparseTerms) {
-        for (unsigned shift = 0; shift < 64; ++shift) {
-            for (size_t e = shift; e < k; e += 64) {
-                if (bit_of(p_.data(), e)) sparse_[sparse_terms_++] = static_cast<uint32_t>(e);
-            }
-        }
-        uint32_t highest = 0;
-        for (size_t t = 0; t < sparse_terms_; ++t) highest = std::max(highest, sparse_[t]);
-        folds_ = k - highest >= 64 * kFoldWords;
-    }
+    if (!processor_has_vpclmul512() && terms <= words_ && terms <= kMostSparseTerms) group_terms();
     // mu by long division of x^(2k) by p, one quotient bit at a time.
     Gf2Wide remainder{};
     remainder[2 * k / 64] = uint64_t{1} << (2 * k % 64);
@@ -407,20 +468,69 @@ void Gf2Modulus::build_power_table() const {
     }
 }
 
-void Gf2Modulus::fold(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept {
+// The terms grouped for sparse_reduce, or none if one lies less than 4 words below x^k. A
+// term x^e adds to word w of S the 64 bits of H from bit 64 w + k mod 64 - e on: from word
+// w + offset, shifted down by `shift`.
+void Gf2Modulus::group_terms() noexcept {
     const auto k = static_cast<size_t>(degree_);
-    FoldWide work{};
-    std::copy(wide, wide + wide_words, work.begin());
-    const size_t top_bit = 64 * wide_words;
-    run_on_selected_instruction_set<FoldChunks<kFoldWords>>(work.data(), top_bit, k, sparse_.data(),
-                                                            sparse_terms_);
-    for (size_t w = 0; w < words_; ++w) a[w] = work[w];
+    const auto high_word = static_cast<int64_t>(k / 64);
+    const auto k_bit = static_cast<int64_t>(k % 64);
+    // The terms that lie a block or more below the degree, then the others.
+    size_t count = 0;
+    for (const bool near : {false, true}) {
+        if (near) near_groups_ = groups_;
+        for (unsigned bit = 0; bit < 64; ++bit) {
+            const auto shift = static_cast<uint32_t>((k_bit + 64 - bit) % 64);
+            const size_t first = count;
+            for (size_t e = bit; e < k; e += 64) {
+                if (!bit_of(p_.data(), e)) continue;
+                const int64_t offset = (k_bit - static_cast<int64_t>(e) - shift) / 64;
+                const int64_t gap = high_word + offset;
+                if (gap < 4) {
+                    groups_ = 0;
+                    return;
+                }
+                if ((gap < static_cast<int64_t>(kTermBlockWords)) == near) {
+                    term_offsets_[count++] = static_cast<int32_t>(offset);
+                }
+            }
+            if (count == first) continue;
+            group_shifts_[groups_] = shift;
+            group_ends_[groups_] = static_cast<uint32_t>(count);
+            ++groups_;
+        }
+    }
+}
+
+// With Q the quotient and r = p - x^k, A = Q p + R gives S = A + Q r = R + Q x^k: S holds R
+// below x^k and Q from x^k on. A term x^e of r adds Q shifted up by e, and lies at least 4
+// words below x^k, so Q's words come from the top down, each from the words of Q above it;
+// then R's words from Q's. Q is kept shifted up by k mod 64 bits (H, word k / 64 of S on),
+// so that both take the same shifts and H's words are S's.
+void Gf2Modulus::sparse_reduce(const uint64_t* wide, size_t wide_words,
+                               Gf2Words& a) const noexcept {
+    const auto k = static_cast<size_t>(degree_);
+    const size_t high_word = k / 64;
+    std::array<uint64_t, kWideWords + kTermBlockWords> padded{};
+    std::copy(wide, wide + wide_words, padded.begin());
+    // H from quotient[kGf2Words] on; below it zeros, for the terms that reach below R's words.
+    std::array<uint64_t, kGf2Words + kWideWords + kTermBlockWords> quotient{};
+    uint64_t* h = quotient.data() + kGf2Words;
+    const TermGroups terms{term_offsets_.data(), group_ends_.data(), group_shifts_.data(),
+                           near_groups_, groups_};
+    const size_t high_blocks = (wide_words - high_word + kTermBlockWords - 1) / kTermBlockWords;
+    sparse_terms(padded.data() + high_word, h, h + high_word, high_blocks, terms);
+    h[0] &= ~((uint64_t{1} << (k % 64)) - 1);  // R's bits of that word
+    const size_t residue_blocks = (words_ + kTermBlockWords - 1) / kTermBlockWords;
+    std::array<uint64_t, kGf2Words + kTermBlockWords> residue;
+    sparse_terms(padded.data(), residue.data(), h, residue_blocks, terms);
+    std::copy(residue.begin(), residue.begin() + static_cast<ptrdiff_t>(words_), a.begin());
 }
 
 void Gf2Modulus::reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept {
     const auto k = static_cast<size_t>(degree_);
-    if (folds_) {
-        fold(wide, wide_words, a);
+    if (groups_ != 0) {
+        sparse_reduce(wide, wide_words, a);
     } else {
         barrett(wide, wide_words, a);
     }
@@ -436,22 +546,13 @@ void Gf2Modulus::barrett(const uint64_t* wide, size_t wide_words, Gf2Words& a) c
     for (size_t w = 0; w < words_; ++w) high[w] = bits_from(wide, wide_words, k + 64 * w);
     Gf2Wide wide_product;
     product(high.data(), mu_.data(), n, wide_product.data());
-    // A zero word before the quotient and after it, for add_shifted_padded.
-    std::array<uint64_t, kGf2Words + 2> padded_quotient{};
-    uint64_t* quotient = padded_quotient.data() + 1;
+    std::array<uint64_t, kGf2Words + 1> quotient{};
     for (size_t w = 0; w < words_; ++w) {
         quotient[w] = bits_from(wide_product.data(), 2 * n, k + 64 * w);
     }
     // The residue: A - quotient * p below x^k; the bits from k on cancel.
-    for (size_t w = 0; w < words_; ++w) a[w] = wide[w];
-    if (sparse_terms_ != 0) {
-        for (size_t t = 0; t < sparse_terms_; ++t) {
-            add_shifted_padded(a.data(), words_, quotient, words_, sparse_[t]);
-        }
-    } else {
-        product(quotient, p_.data(), n, wide_product.data());
-        for (size_t w = 0; w < words_; ++w) a[w] ^= wide_product[w];
-    }
+    product(quotient.data(), p_.data(), n, wide_product.data());
+    for (size_t w = 0; w < words_; ++w) a[w] = wide[w] ^ wide_product[w];
 }
 
 void Gf2Modulus::square(Gf2Words& a) const noexcept {
