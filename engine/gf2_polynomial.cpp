@@ -3,8 +3,8 @@
 // costs two multiplications and no loop. A p of few terms whose terms below the degree lie
 // a few words below it (the Twisters': 135 and 285 terms, the second 623 and 311 bits
 // below) reduces cheaper term by term, each term adding the quotient shifted. Products are
-// Karatsuba's down to schoolbook by columns: each output word collects the 128-bit
-// carry-less products that fall on it.
+// Karatsuba's down to schoolbook by columns: each output word (or digit of words) collects
+// the carry-less products that fall on it.
 #include "engine/gf2_polynomial.h"
 
 #include <immintrin.h>
@@ -91,52 +91,127 @@ Product clmul_portable(uint64_t a, uint64_t b) noexcept {
     }
 }
 
-// out[0, na + nb) = a * b, four rows at a time, two products per carry-less multiply on
-// 256-bit vectors: b's words spread one to each 128-bit lane, so that one multiply makes
-// a_i b_j and a_i b_(j+1), which fall on the neighbouring columns i + j and i + j + 1.
-// Rows i to i + 3 meet on those columns with b's words j, j - 1, j - 2 and j - 3, so each
-// pair of column sums is loaded and stored once for the four rows, at an offset of whole
-// pairs from the last four rows' stores.
-[[gnu::target("vpclmulqdq,pclmul,avx2")]] void multiply_rows_vpclmul256(
+// Below this many words a product is made by the schoolbook kernels; above it, by
+// Karatsuba's three half-size products.
+constexpr size_t kKaratsubaWords = 48;
+
+// A product of two-word digits by Karatsuba's rule, from its low, high and middle products
+// (of the low words, the high words and the words' sums): L + (L + H + M) x^64 + H x^128, in
+// two halves of 128 bits.
+struct Halves {
+    __m128i low;
+    __m128i high;
+};
+[[gnu::target("avx2")]] inline Halves karatsuba_halves(__m128i low, __m128i high,
+                                                       __m128i middle) noexcept {
+    const __m128i m = _mm_xor_si128(middle, _mm_xor_si128(low, high));
+    return {_mm_xor_si128(low, _mm_slli_si128(m, 8)), _mm_xor_si128(high, _mm_srli_si128(m, 8))};
+}
+
+// The two words in each 128-bit lane.
+[[gnu::target("avx2")]] inline __m256i word_pair(uint64_t low, uint64_t high) noexcept {
+    return _mm256_set_epi64x(static_cast<long long>(high), static_cast<long long>(low),
+                             static_cast<long long>(high), static_cast<long long>(low));
+}
+
+// out[0, na + nb) = a * b for na, nb below kKaratsubaWords, a and b taken as digits of four
+// words, each digit product by Karatsuba's rule twice: nine carry-less multiplies in place
+// of sixteen. The nine products are summed over each column of digits apart and combined
+// once per column at the end. Two columns per multiply on 256-bit vectors, one in each
+// 128-bit lane; b's operands (its words and their sums) are laid out two to a lane so that
+// one load serves two multiplies.
+[[gnu::target("vpclmulqdq,pclmul,avx2")]] void multiply_digits_vpclmul256(
     const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* out) noexcept {
-    constexpr size_t kBefore = 3;  // zero words before b's, for the rows' offsets
-    __m128i spread[kBefore + kWideWords + 4];
-    for (size_t j = 0; j < kBefore; ++j) spread[j] = _mm_setzero_si128();
-    for (size_t j = 0; j < nb; ++j) {
-        spread[kBefore + j] = _mm_cvtsi64_si128(static_cast<long long>(b[j]));
-    }
-    for (size_t j = nb; j < nb + 4; ++j) spread[kBefore + j] = _mm_setzero_si128();
-    const size_t columns = na + nb + 4;
-    __m128i sums[2 * kWideWords + 8];
-    for (size_t c = 0; c < columns; ++c) sums[c] = _mm_setzero_si128();
-    // a's words, padded with zeros to whole groups of four rows.
-    uint64_t rows[kWideWords + 4];
-    for (size_t i = 0; i < na + 4; ++i) rows[i] = i < na ? a[i] : 0;
-    const auto* y = reinterpret_cast<const __m128i*>(spread) + kBefore;
-    for (size_t i = 0; i < na; i += 4) {
-        const __m256i x0 = _mm256_set1_epi64x(static_cast<long long>(rows[i]));
-        const __m256i x1 = _mm256_set1_epi64x(static_cast<long long>(rows[i + 1]));
-        const __m256i x2 = _mm256_set1_epi64x(static_cast<long long>(rows[i + 2]));
-        const __m256i x3 = _mm256_set1_epi64x(static_cast<long long>(rows[i + 3]));
-        for (size_t j = 0; j < nb + 3; j += 2) {
-            const auto* words = reinterpret_cast<const __m256i*>(y + j);
-            __m256i t = _mm256_clmulepi64_epi128(x0, _mm256_loadu_si256(words), 0x00);
-            const auto* one_back = reinterpret_cast<const __m256i*>(y + j - 1);
-            const auto* two_back = reinterpret_cast<const __m256i*>(y + j - 2);
-            const auto* three_back = reinterpret_cast<const __m256i*>(y + j - 3);
-            t = _mm256_xor_si256(t, _mm256_clmulepi64_epi128(x1, _mm256_loadu_si256(one_back), 0));
-            t = _mm256_xor_si256(t, _mm256_clmulepi64_epi128(x2, _mm256_loadu_si256(two_back), 0));
-            t = _mm256_xor_si256(t,
-                                 _mm256_clmulepi64_epi128(x3, _mm256_loadu_si256(three_back), 0));
-            auto* column = reinterpret_cast<__m256i*>(&sums[i + j]);
-            _mm256_storeu_si256(column, _mm256_xor_si256(_mm256_loadu_si256(column), t));
+    constexpr size_t kMostDigits = kKaratsubaWords / 4 + 2;
+    constexpr size_t kOperands = 5;
+    constexpr size_t kProducts = 9;
+    const size_t a_digits = (na + 3) / 4;
+    const size_t b_digits = (nb + 3) / 4;
+    auto word = [](const uint64_t* words, size_t count, size_t w) {
+        return w < count ? words[w] : 0;
+    };
+    // For digit d of b, operand k: (b0, b1), (b2, b3), (b0 + b1, b2 + b3), (b0 + b2, b1 + b3),
+    // (b0 + b1 + b2 + b3, 0) at words 2 (d + 1) of operands[k], after a zero digit and before
+    // two. And a's operands the same way, one row a digit, each pair in both lanes.
+    uint64_t operands[kOperands][2 * kMostDigits + 4];
+    for (size_t d = 0; d < b_digits + 3; ++d) {
+        const size_t w = 4 * d - 4;  // the digit's first word, for d from 1
+        const uint64_t b0 = d == 0 ? 0 : word(b, nb, w);
+        const uint64_t b1 = d == 0 ? 0 : word(b, nb, w + 1);
+        const uint64_t b2 = d == 0 ? 0 : word(b, nb, w + 2);
+        const uint64_t b3 = d == 0 ? 0 : word(b, nb, w + 3);
+        const uint64_t pairs[kOperands][2] = {
+            {b0, b1}, {b2, b3}, {b0 ^ b1, b2 ^ b3}, {b0 ^ b2, b1 ^ b3}, {b0 ^ b1 ^ b2 ^ b3, 0}};
+        for (size_t k = 0; k < kOperands; ++k) {
+            operands[k][2 * d] = pairs[k][0];
+            operands[k][2 * d + 1] = pairs[k][1];
         }
     }
-    uint64_t carry = 0;
-    for (size_t c = 0; c < na + nb; ++c) {
-        out[c] = static_cast<uint64_t>(_mm_cvtsi128_si64(sums[c])) ^ carry;
-        carry = static_cast<uint64_t>(_mm_extract_epi64(sums[c], 1));
+    __m256i rows[kMostDigits][kOperands];
+    for (size_t i = 0; i < a_digits; ++i) {
+        const uint64_t a0 = word(a, na, 4 * i);
+        const uint64_t a1 = word(a, na, 4 * i + 1);
+        const uint64_t a2 = word(a, na, 4 * i + 2);
+        const uint64_t a3 = word(a, na, 4 * i + 3);
+        rows[i][0] = word_pair(a0, a1);
+        rows[i][1] = word_pair(a2, a3);
+        rows[i][2] = word_pair(a0 ^ a1, a2 ^ a3);
+        rows[i][3] = word_pair(a0 ^ a2, a1 ^ a3);
+        rows[i][4] = word_pair(a0 ^ a1 ^ a2 ^ a3, 0);
     }
+    // Columns c and c + 1 at a time, their sums in registers over the rows i that meet them,
+    // with b's digits c - i and c + 1 - i.
+    const size_t columns = a_digits + b_digits;
+    __m128i sums[kProducts][2 * kMostDigits + 2];
+    for (size_t c = 0; c < columns; c += 2) {
+        __m256i column[kProducts];
+        for (auto& sum : column) sum = _mm256_setzero_si256();
+        const size_t first = c + 1 >= b_digits ? c + 1 - b_digits : 0;
+        const size_t last = std::min(a_digits - 1, c + 1);
+        for (size_t i = first; i <= last; ++i) {
+            __m256i y[kOperands];
+            for (size_t k = 0; k < kOperands; ++k) {
+                y[k] = _mm256_loadu_si256(
+                    reinterpret_cast<const __m256i*>(operands[k] + 2 * (c + 1 - i)));
+            }
+            const __m256i* x = rows[i];
+            // The low and high words' products of each operand pair, the last one's low only.
+            const __m256i products[kProducts] = {_mm256_clmulepi64_epi128(x[0], y[0], 0x00),
+                                                 _mm256_clmulepi64_epi128(x[0], y[0], 0x11),
+                                                 _mm256_clmulepi64_epi128(x[1], y[1], 0x00),
+                                                 _mm256_clmulepi64_epi128(x[1], y[1], 0x11),
+                                                 _mm256_clmulepi64_epi128(x[2], y[2], 0x00),
+                                                 _mm256_clmulepi64_epi128(x[2], y[2], 0x11),
+                                                 _mm256_clmulepi64_epi128(x[3], y[3], 0x00),
+                                                 _mm256_clmulepi64_epi128(x[3], y[3], 0x11),
+                                                 _mm256_clmulepi64_epi128(x[4], y[4], 0x00)};
+            for (size_t q = 0; q < kProducts; ++q)
+                column[q] = _mm256_xor_si256(column[q], products[q]);
+        }
+        for (size_t q = 0; q < kProducts; ++q) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(&sums[q][c]), column[q]);
+        }
+    }
+    // Column c's product: the halves of A0 B0, A1 B1 and (A0 + A1)(B0 + B1) for the digits'
+    // halves, combined again by Karatsuba's rule, at 128-bit units 2 c to 2 c + 3.
+    __m128i units[4 * kMostDigits + 4];
+    for (size_t u = 0; u < 2 * columns + 2; ++u) units[u] = _mm_setzero_si128();
+    for (size_t c = 0; c < columns; ++c) {
+        const Halves low = karatsuba_halves(sums[0][c], sums[1][c], sums[4][c]);
+        const Halves high = karatsuba_halves(sums[2][c], sums[3][c], sums[5][c]);
+        const Halves middle = karatsuba_halves(sums[6][c], sums[7][c], sums[8][c]);
+        const Halves m = {_mm_xor_si128(middle.low, _mm_xor_si128(low.low, high.low)),
+                          _mm_xor_si128(middle.high, _mm_xor_si128(low.high, high.high))};
+        units[2 * c] = _mm_xor_si128(units[2 * c], low.low);
+        units[2 * c + 1] = _mm_xor_si128(units[2 * c + 1], _mm_xor_si128(low.high, m.low));
+        units[2 * c + 2] = _mm_xor_si128(units[2 * c + 2], _mm_xor_si128(m.high, high.low));
+        units[2 * c + 3] = _mm_xor_si128(units[2 * c + 3], high.high);
+    }
+    const size_t words = na + nb;
+    for (size_t u = 0; 2 * u + 1 < words; ++u) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * u), units[u]);
+    }
+    if (words % 2 != 0) out[words - 1] = static_cast<uint64_t>(_mm_cvtsi128_si64(units[words / 2]));
 }
 
 void multiply_portable(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* out,
@@ -186,19 +261,15 @@ void square_words(const uint64_t* a, size_t n, uint64_t* out) noexcept {
     kSquare(a, n, out);
 }
 
-// Below this many words a product is made column by column; above it, by Karatsuba's
-// three half-size products.
-constexpr size_t kKaratsubaWords = 48;
-
 // out[0, 2n) = a * b for a and b of n words each; scratch holds 4n words more than the
 // halves' own products need (8n in all is enough). Over GF(2) Karatsuba's middle product
 // (a0 + a1)(b0 + b1) - a0 b0 - a1 b1 needs no carries: the sums are exclusive-ors.
 void karatsuba(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* out,
                uint64_t* scratch) noexcept {
     if (n < kKaratsubaWords) {
-        static const bool kRows = processor_has_vpclmul256() && !processor_has_vpclmul512();
-        if (kRows) {
-            multiply_rows_vpclmul256(a, n, b, n, out);
+        static const bool kDigits = processor_has_vpclmul256() && !processor_has_vpclmul512();
+        if (kDigits) {
+            multiply_digits_vpclmul256(a, n, b, n, out);
         } else {
             multiply(a, n, b, n, out, 0, 2 * n - 1);
         }
