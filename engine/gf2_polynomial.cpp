@@ -325,25 +325,34 @@ void add_shifted(uint64_t* words, size_t count, const uint64_t* source, size_t s
 
 // The terms of a sparse reduction (see Gf2Modulus::sparse_reduce), in groups of one shift:
 // each group's terms end at its entry of `ends`. The groups from `near` on hold the terms
-// whose words lie less than a block above the words they add to.
+// whose words lie less than a block above the words they add to. An offset may reach into
+// a pair array, kTermRegion words on from the last: the sums of the words at i and i + d
+// for a distance d, read once for two terms of one shift d words apart. `updates` is the
+// number of pair arrays that the words made update, with their distances.
 struct TermGroups {
     const int32_t* offsets;
     const uint32_t* ends;
     const uint32_t* shifts;
     size_t near;
     size_t groups;
+    const uint32_t* distances;
+    size_t updates;
 };
 
 // The vectors of four words that a block of the vector kernel makes at once, and its words.
 constexpr size_t kTermVectors = 4;
 constexpr size_t kTermBlockWords = 4 * kTermVectors;
+// The words of H and of each pair array: room below word 0 for the terms that reach below
+// R's words, and above for the top block's.
+constexpr size_t kTermRegion = kGf2Words + kWideWords + kTermBlockWords;
 
 // out[w] = in[w] + low(w) + high(w + 1) for w from kTermBlockWords blocks - 1 down to 0,
 // where low(w) and high(w) sum z(w) >> s and z(w) << (64 - s) over the groups, with s the
 // group's shift and z(w) the sum of src[w + o] over its offsets o. Shifts commute with sums,
 // so a group's words are shifted once for all its terms, and the high parts of every group
 // moved a word down once for all groups. out may be src, if every offset is 4 or more: the
-// words of src are then read only above the words being made.
+// words of src are then read only above the words being made, and the pair arrays after
+// out's that `updates` counts take each word made.
 void sparse_terms_portable(const uint64_t* in, uint64_t* out, const uint64_t* src, size_t blocks,
                            const TermGroups& terms) noexcept {
     uint64_t high_above = 0;
@@ -360,7 +369,12 @@ void sparse_terms_portable(const uint64_t* in, uint64_t* out, const uint64_t* sr
             low ^= z >> s;
             if (s != 0) high ^= z << (64 - s);
         }
-        if (w < kTermBlockWords * blocks) out[w] = in[w] ^ low ^ high_above;
+        if (w < kTermBlockWords * blocks) {
+            out[w] = in[w] ^ low ^ high_above;
+            for (size_t j = 0; j < terms.updates; ++j) {
+                out[(j + 1) * kTermRegion + w] = out[w] ^ out[w + terms.distances[j]];
+            }
+        }
         high_above = high;
     }
 }
@@ -444,6 +458,15 @@ template <size_t Vectors>
                                 _mm256_xor_si256(low[v], down));
         }
         high_above = high[0];
+        for (size_t j = 0; j < terms.updates; ++j) {
+            for (size_t v = 0; v < kVectors; ++v) {
+                uint64_t* to = out + kTermBlockWords * b + 4 * v;
+                const __m256i sum = _mm256_xor_si256(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to)),
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + terms.distances[j])));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + (j + 1) * kTermRegion), sum);
+            }
+        }
     }
 }
 
@@ -541,29 +564,72 @@ void Gf2Modulus::build_power_table() const {
 
 // The terms grouped for sparse_reduce, or none if one lies less than 4 words below x^k. A
 // term x^e adds to word w of S the 64 bits of H from bit 64 w + k mod 64 - e on: from word
-// w + offset, shifted down by `shift`.
+// w + offset, shifted down by `shift`. Two far terms of one shift d words apart read one
+// word of the pair array of distance d: up to kMostPairArrays distances, each the one that
+// pairs the most terms left, while it pairs kLeastPairs or more.
 void Gf2Modulus::group_terms() noexcept {
     const auto k = static_cast<size_t>(degree_);
     const auto high_word = static_cast<int64_t>(k / 64);
     const auto k_bit = static_cast<int64_t>(k % 64);
-    // The terms that lie a block or more below the degree, then the others.
+    // Each shift's far terms, in ascending order, and its near ones.
+    std::array<std::array<int32_t, kMostSparseTerms>, 64> far{};
+    std::array<std::array<int32_t, kMostSparseTerms>, 64> near{};
+    std::array<size_t, 64> far_count{};
+    std::array<size_t, 64> near_count{};
+    for (size_t e = k; e-- > 0;) {
+        if (!bit_of(p_.data(), e)) continue;
+        const auto shift = static_cast<uint32_t>((k_bit + 64 - static_cast<int64_t>(e % 64)) % 64);
+        const int64_t offset = (k_bit - static_cast<int64_t>(e) - shift) / 64;
+        const int64_t gap = high_word + offset;
+        if (gap < 4) return;
+        if (gap < static_cast<int64_t>(kTermBlockWords)) {
+            near[shift][near_count[shift]++] = static_cast<int32_t>(offset);
+        } else {
+            far[shift][far_count[shift]++] = static_cast<int32_t>(offset);
+        }
+    }
+    // The pairs: a term's partner, the pair array's index plus one, or 0 if single; -1 for
+    // a term taken as another's partner.
+    std::array<std::array<int32_t, kMostSparseTerms>, 64> paired{};
+    for (pair_arrays_ = 0; pair_arrays_ < kMostPairArrays; ++pair_arrays_) {
+        std::array<uint32_t, kTermRegion> pairs{};  // for each distance
+        for (size_t shift = 0; shift < 64; ++shift) {
+            for (size_t t = 0; t < far_count[shift]; ++t) {
+                for (size_t u = t + 1; u < far_count[shift]; ++u) {
+                    if (paired[shift][t] == 0 && paired[shift][u] == 0) {
+                        ++pairs[static_cast<size_t>(far[shift][u] - far[shift][t])];
+                    }
+                }
+            }
+        }
+        const auto best =
+            static_cast<size_t>(std::max_element(pairs.begin(), pairs.end()) - pairs.begin());
+        if (pairs[best] < kLeastPairs) break;
+        pair_distances_[pair_arrays_] = static_cast<uint32_t>(best);
+        for (size_t shift = 0; shift < 64; ++shift) {
+            for (size_t t = 0; t < far_count[shift]; ++t) {
+                for (size_t u = t + 1; u < far_count[shift] && paired[shift][t] == 0; ++u) {
+                    if (paired[shift][u] == 0 &&
+                        static_cast<size_t>(far[shift][u] - far[shift][t]) == best) {
+                        paired[shift][t] = static_cast<int32_t>(pair_arrays_ + 1);
+                        paired[shift][u] = -1;
+                    }
+                }
+            }
+        }
+    }
+    // The far groups, then the near ones.
     size_t count = 0;
-    for (const bool near : {false, true}) {
-        if (near) near_groups_ = groups_;
-        for (unsigned bit = 0; bit < 64; ++bit) {
-            const auto shift = static_cast<uint32_t>((k_bit + 64 - bit) % 64);
+    for (const bool near_terms : {false, true}) {
+        if (near_terms) near_groups_ = groups_;
+        for (uint32_t shift = 0; shift < 64; ++shift) {
             const size_t first = count;
-            for (size_t e = bit; e < k; e += 64) {
-                if (!bit_of(p_.data(), e)) continue;
-                const int64_t offset = (k_bit - static_cast<int64_t>(e) - shift) / 64;
-                const int64_t gap = high_word + offset;
-                if (gap < 4) {
-                    groups_ = 0;
-                    return;
-                }
-                if ((gap < static_cast<int64_t>(kTermBlockWords)) == near) {
-                    term_offsets_[count++] = static_cast<int32_t>(offset);
-                }
+            const auto& offsets = near_terms ? near[shift] : far[shift];
+            const size_t terms = near_terms ? near_count[shift] : far_count[shift];
+            for (size_t t = 0; t < terms; ++t) {
+                const int32_t array = near_terms ? 0 : paired[shift][t];
+                if (array < 0) continue;
+                term_offsets_[count++] = offsets[t] + array * static_cast<int32_t>(kTermRegion);
             }
             if (count == first) continue;
             group_shifts_[groups_] = shift;
@@ -584,17 +650,32 @@ void Gf2Modulus::sparse_reduce(const uint64_t* wide, size_t wide_words,
     const size_t high_word = k / 64;
     std::array<uint64_t, kWideWords + kTermBlockWords> padded{};
     std::copy(wide, wide + wide_words, padded.begin());
-    // H from quotient[kGf2Words] on; below it zeros, for the terms that reach below R's words.
-    std::array<uint64_t, kGf2Words + kWideWords + kTermBlockWords> quotient{};
-    uint64_t* h = quotient.data() + kGf2Words;
-    const TermGroups terms{term_offsets_.data(), group_ends_.data(), group_shifts_.data(),
-                           near_groups_, groups_};
+    // H from regions[kGf2Words] on and each pair array one region on, with zeros below word 0
+    // and above the words the blocks make.
     const size_t high_blocks = (wide_words - high_word + kTermBlockWords - 1) / kTermBlockWords;
-    sparse_terms(padded.data() + high_word, h, h + high_word, high_blocks, terms);
+    std::array<uint64_t, (1 + kMostPairArrays) * kTermRegion> regions;
+    for (size_t r = 0; r <= pair_arrays_; ++r) {
+        uint64_t* region = regions.data() + r * kTermRegion;
+        std::fill(region, region + kGf2Words, 0);
+        std::fill(region + kGf2Words + kTermBlockWords * high_blocks, region + kTermRegion, 0);
+    }
+    uint64_t* h = regions.data() + kGf2Words;
+    const TermGroups high_terms{
+        term_offsets_.data(),   group_ends_.data(), group_shifts_.data(), near_groups_, groups_,
+        pair_distances_.data(), pair_arrays_};
+    sparse_terms(padded.data() + high_word, h, h + high_word, high_blocks, high_terms);
     h[0] &= ~((uint64_t{1} << (k % 64)) - 1);  // R's bits of that word
+    // The pair sums that take that word, or reach below word 0.
+    for (size_t j = 0; j < pair_arrays_; ++j) {
+        const auto d = static_cast<ptrdiff_t>(pair_distances_[j]);
+        for (ptrdiff_t i = -d; i <= 0; ++i)
+            h[static_cast<ptrdiff_t>((j + 1) * kTermRegion) + i] = h[i] ^ h[i + d];
+    }
+    TermGroups residue_terms = high_terms;
+    residue_terms.updates = 0;
     const size_t residue_blocks = (words_ + kTermBlockWords - 1) / kTermBlockWords;
     std::array<uint64_t, kGf2Words + kTermBlockWords> residue;
-    sparse_terms(padded.data(), residue.data(), h, residue_blocks, terms);
+    sparse_terms(padded.data(), residue.data(), h, residue_blocks, residue_terms);
     std::copy(residue.begin(), residue.begin() + static_cast<ptrdiff_t>(words_), a.begin());
 }
 

@@ -80,13 +80,21 @@ class Gf2Modulus {
     Gf2Words mu_;  // the Barrett constant: the quotient of x^(2 degree) by p
     // The terms below the degree of a p of few terms, for sparse_reduce: grouped by the bit
     // within a word that they shift the quotient to, each group's shift and the end of its
-    // terms, and each term's offset in words. No groups where p has many terms, or its second
-    // term lies too close to its degree: Barrett's rule serves those.
+    // terms, and each term's offset in words (or a pair's, in the words of a pair array). No
+    // groups where p has many terms, or its second term lies too close to its degree:
+    // Barrett's rule serves those.
     std::array<int32_t, kMostSparseTerms> term_offsets_{};
     std::array<uint32_t, 128> group_ends_{};
     std::array<uint32_t, 128> group_shifts_{};
     size_t near_groups_ = 0;  // the first group of the terms near the degree
     size_t groups_ = 0;
+    // The distances of the pair arrays, each the sums of two words that many distance apart,
+    // which two terms of a group read as one: up to kMostPairArrays, each pairing kLeastPairs
+    // terms or more (the Twisters' 134 and 284 terms read as 95 and 152 words).
+    static constexpr size_t kMostPairArrays = 3;
+    static constexpr uint32_t kLeastPairs = 8;
+    std::array<uint32_t, kMostPairArrays> pair_distances_{};
+    size_t pair_arrays_ = 0;
     int degree_;
     size_t words_;     // the words of a residue, of degree below p's
     size_t mu_words_;  // the words of mu, of the same degree as p
