@@ -95,17 +95,30 @@ Product clmul_portable(uint64_t a, uint64_t b) noexcept {
 // Karatsuba's three half-size products.
 constexpr size_t kKaratsubaWords = 48;
 
-// A product of two-word digits by Karatsuba's rule, from its low, high and middle products
-// (of the low words, the high words and the words' sums): L + (L + H + M) x^64 + H x^128, in
-// two halves of 128 bits.
+// Products of two-word digits by Karatsuba's rule, one in each 128-bit lane, from their low,
+// high and middle products (of the low words, the high words and the words' sums):
+// L + (L + H + M) x^64 + H x^128, in two halves of 128 bits.
 struct Halves {
-    __m128i low;
-    __m128i high;
+    __m256i low;
+    __m256i high;
 };
-[[gnu::target("avx2")]] inline Halves karatsuba_halves(__m128i low, __m128i high,
-                                                       __m128i middle) noexcept {
-    const __m128i m = _mm_xor_si128(middle, _mm_xor_si128(low, high));
-    return {_mm_xor_si128(low, _mm_slli_si128(m, 8)), _mm_xor_si128(high, _mm_srli_si128(m, 8))};
+[[gnu::target("avx2")]] inline Halves karatsuba_halves(__m256i low, __m256i high,
+                                                       __m256i middle) noexcept {
+    const __m256i m = _mm256_xor_si256(middle, _mm256_xor_si256(low, high));
+    return {_mm256_xor_si256(low, _mm256_slli_si256(m, 8)),
+            _mm256_xor_si256(high, _mm256_srli_si256(m, 8))};
+}
+
+// out[first, first + 4) = words, as far as out's `count` words reach.
+[[gnu::target("avx2")]] inline void store_words(uint64_t* out, size_t count, size_t first,
+                                                __m256i words) noexcept {
+    if (first + 4 <= count) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + first), words);
+        return;
+    }
+    alignas(32) uint64_t kept[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(kept), words);
+    for (size_t w = first; w < count; ++w) out[w] = kept[w - first];
 }
 
 // The two words in each 128-bit lane.
@@ -116,8 +129,8 @@ struct Halves {
 
 // out[0, na + nb) = a * b for na, nb below kKaratsubaWords, a and b taken as digits of four
 // words, each digit product by Karatsuba's rule twice: nine carry-less multiplies in place
-// of sixteen. The nine products are summed over each column of digits apart and combined
-// once per column at the end. Two columns per multiply on 256-bit vectors, one in each
+// of sixteen. The nine products are summed over each column of digits apart, in registers,
+// and combined once per column. Two columns per multiply on 256-bit vectors, one in each
 // 128-bit lane; b's operands (its words and their sums) are laid out two to a lane so that
 // one load serves two multiplies.
 [[gnu::target("vpclmulqdq,pclmul,avx2")]] void multiply_digits_vpclmul256(
@@ -160,12 +173,13 @@ struct Halves {
         rows[i][4] = word_pair(a0 ^ a1 ^ a2 ^ a3, 0);
     }
     // Columns c and c + 1 at a time, their sums in registers over the rows i that meet them,
-    // with b's digits c - i and c + 1 - i.
-    const size_t columns = a_digits + b_digits;
-    __m128i sums[kProducts][2 * kMostDigits + 2];
-    for (size_t c = 0; c < columns; c += 2) {
-        __m256i column[kProducts];
-        for (auto& sum : column) sum = _mm256_setzero_si256();
+    // with b's digits c - i and c + 1 - i. A column's product takes words 4 c to 4 c + 7, so
+    // the pair's last four words add to the next pair's first: `carried`.
+    const size_t words = na + nb;
+    __m256i carried = _mm256_setzero_si256();
+    for (size_t c = 0; 4 * c < words; c += 2) {
+        __m256i sums[kProducts];
+        for (auto& sum : sums) sum = _mm256_setzero_si256();
         const size_t first = c + 1 >= b_digits ? c + 1 - b_digits : 0;
         const size_t last = std::min(a_digits - 1, c + 1);
         for (size_t i = first; i <= last; ++i) {
@@ -185,33 +199,27 @@ struct Halves {
                                                  _mm256_clmulepi64_epi128(x[3], y[3], 0x00),
                                                  _mm256_clmulepi64_epi128(x[3], y[3], 0x11),
                                                  _mm256_clmulepi64_epi128(x[4], y[4], 0x00)};
-            for (size_t q = 0; q < kProducts; ++q)
-                column[q] = _mm256_xor_si256(column[q], products[q]);
+            for (size_t q = 0; q < kProducts; ++q) sums[q] = _mm256_xor_si256(sums[q], products[q]);
         }
-        for (size_t q = 0; q < kProducts; ++q) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(&sums[q][c]), column[q]);
-        }
+        // Each column's product: the halves of A0 B0, A1 B1 and (A0 + A1)(B0 + B1), for the
+        // digits' halves, combined again by Karatsuba's rule into 128-bit units 0 to 3 (of
+        // words 4 c on for the low lane, 4 c + 4 on for the high one).
+        const Halves low = karatsuba_halves(sums[0], sums[1], sums[4]);
+        const Halves high = karatsuba_halves(sums[2], sums[3], sums[5]);
+        const Halves middle = karatsuba_halves(sums[6], sums[7], sums[8]);
+        const __m256i unit1 = _mm256_xor_si256(
+            low.high, _mm256_xor_si256(middle.low, _mm256_xor_si256(low.low, high.low)));
+        const __m256i unit2 = _mm256_xor_si256(
+            high.low, _mm256_xor_si256(middle.high, _mm256_xor_si256(low.high, high.high)));
+        // Words 4 c to 4 c + 3, 4 c + 4 to 4 c + 7, and 4 c + 8 to 4 c + 11.
+        const __m256i lowest =
+            _mm256_xor_si256(carried, _mm256_permute2x128_si256(low.low, unit1, 0x20));
+        const __m256i next = _mm256_xor_si256(_mm256_permute2x128_si256(unit2, high.high, 0x20),
+                                              _mm256_permute2x128_si256(low.low, unit1, 0x31));
+        carried = _mm256_permute2x128_si256(unit2, high.high, 0x31);
+        store_words(out, words, 4 * c, lowest);
+        store_words(out, words, 4 * c + 4, next);
     }
-    // Column c's product: the halves of A0 B0, A1 B1 and (A0 + A1)(B0 + B1) for the digits'
-    // halves, combined again by Karatsuba's rule, at 128-bit units 2 c to 2 c + 3.
-    __m128i units[4 * kMostDigits + 4];
-    for (size_t u = 0; u < 2 * columns + 2; ++u) units[u] = _mm_setzero_si128();
-    for (size_t c = 0; c < columns; ++c) {
-        const Halves low = karatsuba_halves(sums[0][c], sums[1][c], sums[4][c]);
-        const Halves high = karatsuba_halves(sums[2][c], sums[3][c], sums[5][c]);
-        const Halves middle = karatsuba_halves(sums[6][c], sums[7][c], sums[8][c]);
-        const Halves m = {_mm_xor_si128(middle.low, _mm_xor_si128(low.low, high.low)),
-                          _mm_xor_si128(middle.high, _mm_xor_si128(low.high, high.high))};
-        units[2 * c] = _mm_xor_si128(units[2 * c], low.low);
-        units[2 * c + 1] = _mm_xor_si128(units[2 * c + 1], _mm_xor_si128(low.high, m.low));
-        units[2 * c + 2] = _mm_xor_si128(units[2 * c + 2], _mm_xor_si128(m.high, high.low));
-        units[2 * c + 3] = _mm_xor_si128(units[2 * c + 3], high.high);
-    }
-    const size_t words = na + nb;
-    for (size_t u = 0; 2 * u + 1 < words; ++u) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * u), units[u]);
-    }
-    if (words % 2 != 0) out[words - 1] = static_cast<uint64_t>(_mm_cvtsi128_si64(units[words / 2]));
 }
 
 void multiply_portable(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* out,

@@ -89,8 +89,8 @@ class Gf2Modulus {
     size_t near_groups_ = 0;  // the first group of the terms near the degree
     size_t groups_ = 0;
     // The distances of the pair arrays, each the sums of two words that many distance apart,
-    // which two terms of a group read as one: up to kMostPairArrays, each pairing kLeastPairs
-    // terms or more (the Twisters' 134 and 284 terms read as 95 and 152 words).
+    // which two terms of a group read as one: up to kMostPairArrays, each making kLeastPairs
+    // pairs or more (the Twisters' 134 and 284 terms read as 95 and 152 words).
     static constexpr size_t kMostPairArrays = 3;
     static constexpr uint32_t kLeastPairs = 8;
     std::array<uint32_t, kMostPairArrays> pair_distances_{};
