@@ -121,10 +121,19 @@ struct Halves {
     for (size_t w = first; w < count; ++w) out[w] = kept[w - first];
 }
 
-// The two words in each 128-bit lane.
-[[gnu::target("avx2")]] inline __m256i word_pair(uint64_t low, uint64_t high) noexcept {
-    return _mm256_set_epi64x(static_cast<long long>(high), static_cast<long long>(low),
-                             static_cast<long long>(high), static_cast<long long>(low));
+// The operands of a digit of four words for its products by Karatsuba's rule twice, as
+// pairs of words: (d0, d1), (d2, d3), (d0 + d1, d2 + d3), (d0 + d2, d1 + d3) and
+// (d0 + d1 + d2 + d3, 0).
+[[gnu::target("avx2")]] inline void digit_operands(const uint64_t* digit, __m128i* pairs) noexcept {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digit));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digit + 2));
+    const __m128i sums =
+        _mm_xor_si128(_mm_unpacklo_epi64(low, high), _mm_unpackhi_epi64(low, high));
+    pairs[0] = low;
+    pairs[1] = high;
+    pairs[2] = sums;
+    pairs[3] = _mm_xor_si128(low, high);
+    pairs[4] = _mm_move_epi64(_mm_xor_si128(sums, _mm_srli_si128(sums, 8)));
 }
 
 // out[0, na + nb) = a * b for na, nb below kKaratsubaWords, a and b taken as digits of four
@@ -140,37 +149,29 @@ struct Halves {
     constexpr size_t kProducts = 9;
     const size_t a_digits = (na + 3) / 4;
     const size_t b_digits = (nb + 3) / 4;
-    auto word = [](const uint64_t* words, size_t count, size_t w) {
-        return w < count ? words[w] : 0;
-    };
-    // For digit d of b, operand k: (b0, b1), (b2, b3), (b0 + b1, b2 + b3), (b0 + b2, b1 + b3),
-    // (b0 + b1 + b2 + b3, 0) at words 2 (d + 1) of operands[k], after a zero digit and before
-    // two. And a's operands the same way, one row a digit, each pair in both lanes.
+    // a's and b's words, with zeros after them to whole digits and two digits more.
+    uint64_t a_words[4 * kMostDigits];
+    uint64_t b_words[4 * kMostDigits];
+    std::fill(std::copy(a, a + na, a_words), a_words + 4 * a_digits + 8, 0);
+    std::fill(std::copy(b, b + nb, b_words), b_words + 4 * b_digits + 8, 0);
+    // b's operands for digit d at words 2 (d + 1) of operands[k], after a zero digit; a's
+    // at rows[i], each pair in both lanes.
     uint64_t operands[kOperands][2 * kMostDigits + 4];
-    for (size_t d = 0; d < b_digits + 3; ++d) {
-        const size_t w = 4 * d - 4;  // the digit's first word, for d from 1
-        const uint64_t b0 = d == 0 ? 0 : word(b, nb, w);
-        const uint64_t b1 = d == 0 ? 0 : word(b, nb, w + 1);
-        const uint64_t b2 = d == 0 ? 0 : word(b, nb, w + 2);
-        const uint64_t b3 = d == 0 ? 0 : word(b, nb, w + 3);
-        const uint64_t pairs[kOperands][2] = {
-            {b0, b1}, {b2, b3}, {b0 ^ b1, b2 ^ b3}, {b0 ^ b2, b1 ^ b3}, {b0 ^ b1 ^ b2 ^ b3, 0}};
+    for (size_t k = 0; k < kOperands; ++k) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(operands[k]), _mm_setzero_si128());
+    }
+    for (size_t d = 0; d < b_digits + 2; ++d) {
+        __m128i pairs[kOperands];
+        digit_operands(b_words + 4 * d, pairs);
         for (size_t k = 0; k < kOperands; ++k) {
-            operands[k][2 * d] = pairs[k][0];
-            operands[k][2 * d + 1] = pairs[k][1];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(operands[k] + 2 * d + 2), pairs[k]);
         }
     }
     __m256i rows[kMostDigits][kOperands];
     for (size_t i = 0; i < a_digits; ++i) {
-        const uint64_t a0 = word(a, na, 4 * i);
-        const uint64_t a1 = word(a, na, 4 * i + 1);
-        const uint64_t a2 = word(a, na, 4 * i + 2);
-        const uint64_t a3 = word(a, na, 4 * i + 3);
-        rows[i][0] = word_pair(a0, a1);
-        rows[i][1] = word_pair(a2, a3);
-        rows[i][2] = word_pair(a0 ^ a1, a2 ^ a3);
-        rows[i][3] = word_pair(a0 ^ a2, a1 ^ a3);
-        rows[i][4] = word_pair(a0 ^ a1 ^ a2 ^ a3, 0);
+        __m128i pairs[kOperands];
+        digit_operands(a_words + 4 * i, pairs);
+        for (size_t k = 0; k < kOperands; ++k) rows[i][k] = _mm256_broadcastsi128_si256(pairs[k]);
     }
     // Columns c and c + 1 at a time, their sums in registers over the rows i that meet them,
     // with b's digits c - i and c + 1 - i. A column's product takes words 4 c to 4 c + 7, so
