@@ -1,17 +1,16 @@
 // Barrett reduction for polynomials: with mu = x^(2k) / p (k the degree of p), the quotient
 // of a product A of degree below 2k - 1 is ((A / x^k) mu) / x^k exactly, so that a residue
-// costs two multiplications and no loop. A p of few terms whose second term lies well below
-// its degree (the Twisters': 135 and 285 terms, the second 623 and 311 bits below) reduces
-// cheaper by folding: x^k is the sum of the other terms, and a run of A's high bits moves
-// down by each of them at once. Multiplication is schoolbook by columns: each output word
-// collects the 128-bit carry-less products that fall on it.
+// costs two multiplications and no loop. A p of few terms whose terms below the degree lie
+// a few words below it (the Twisters': 135 and 285 terms, the second 623 and 311 bits
+// below) reduces cheaper term by term, each term adding the quotient shifted. Products are
+// Karatsuba's down to schoolbook by columns: each output word (or digit of words) collects
+// the carry-less products that fall on it.
 #include "engine/gf2_polynomial.h"
 
 #include <immintrin.h>
 
 #include <algorithm>
 
-#include "engine/instruction_set_dispatch.h"
 #include "engine/processor_features.h"
 
 namespace {
@@ -92,51 +91,135 @@ Product clmul_portable(uint64_t a, uint64_t b) noexcept {
     }
 }
 
-// out[0, na + nb) = a * b, four rows at a time, two products per carry-less multiply on
-// 256-bit vectors: b's words spread one to each 128-bit lane, so that one multiply makes
-// a_i b_j and a_i b_(j+1), which fall on the neighbouring columns i + j and i + j + 1.
-// Rows i to i + 3 meet on those columns with b's words j, j - 1, j - 2 and j - 3, so each
-// pair of column sums is loaded and stored once for the four rows, at an offset of whole
-// pairs from the last four rows' stores.
-[[gnu::target("vpclmulqdq,pclmul,avx2")]] void multiply_rows_vpclmul256(
-    const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* out) noexcept {
-    constexpr size_t kBefore = 3;  // zero words before b's, for the rows' offsets
-    __m128i spread[kBefore + kWideWords + 4];
-    for (size_t j = 0; j < kBefore; ++j) spread[j] = _mm_setzero_si128();
-    for (size_t j = 0; j < nb; ++j) {
-        spread[kBefore + j] = _mm_cvtsi64_si128(static_cast<long long>(b[j]));
+// Below this many words a product is made by the schoolbook kernels; above it, by
+// Karatsuba's three half-size products.
+constexpr size_t kKaratsubaWords = 48;
+
+// Products of two-word digits by Karatsuba's rule, one in each 128-bit lane, from their low,
+// high and middle products (of the low words, the high words and the words' sums):
+// L + (L + H + M) x^64 + H x^128, in two halves of 128 bits.
+struct Halves {
+    __m256i low;
+    __m256i high;
+};
+[[gnu::target("avx2")]] inline Halves karatsuba_halves(__m256i low, __m256i high,
+                                                       __m256i middle) noexcept {
+    const __m256i m = _mm256_xor_si256(middle, _mm256_xor_si256(low, high));
+    return {_mm256_xor_si256(low, _mm256_slli_si256(m, 8)),
+            _mm256_xor_si256(high, _mm256_srli_si256(m, 8))};
+}
+
+// out[first, first + 4) = words, as far as out's `count` words reach.
+[[gnu::target("avx2")]] inline void store_words(uint64_t* out, size_t count, size_t first,
+                                                __m256i words) noexcept {
+    if (first + 4 <= count) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + first), words);
+        return;
     }
-    for (size_t j = nb; j < nb + 4; ++j) spread[kBefore + j] = _mm_setzero_si128();
-    const size_t columns = na + nb + 4;
-    __m128i sums[2 * kWideWords + 8];
-    for (size_t c = 0; c < columns; ++c) sums[c] = _mm_setzero_si128();
-    // a's words, padded with zeros to whole groups of four rows.
-    uint64_t rows[kWideWords + 4];
-    for (size_t i = 0; i < na + 4; ++i) rows[i] = i < na ? a[i] : 0;
-    const auto* y = reinterpret_cast<const __m128i*>(spread) + kBefore;
-    for (size_t i = 0; i < na; i += 4) {
-        const __m256i x0 = _mm256_set1_epi64x(static_cast<long long>(rows[i]));
-        const __m256i x1 = _mm256_set1_epi64x(static_cast<long long>(rows[i + 1]));
-        const __m256i x2 = _mm256_set1_epi64x(static_cast<long long>(rows[i + 2]));
-        const __m256i x3 = _mm256_set1_epi64x(static_cast<long long>(rows[i + 3]));
-        for (size_t j = 0; j < nb + 3; j += 2) {
-            const auto* words = reinterpret_cast<const __m256i*>(y + j);
-            __m256i t = _mm256_clmulepi64_epi128(x0, _mm256_loadu_si256(words), 0x00);
-            const auto* one_back = reinterpret_cast<const __m256i*>(y + j - 1);
-            const auto* two_back = reinterpret_cast<const __m256i*>(y + j - 2);
-            const auto* three_back = reinterpret_cast<const __m256i*>(y + j - 3);
-            t = _mm256_xor_si256(t, _mm256_clmulepi64_epi128(x1, _mm256_loadu_si256(one_back), 0));
-            t = _mm256_xor_si256(t, _mm256_clmulepi64_epi128(x2, _mm256_loadu_si256(two_back), 0));
-            t = _mm256_xor_si256(t,
-                                 _mm256_clmulepi64_epi128(x3, _mm256_loadu_si256(three_back), 0));
-            auto* column = reinterpret_cast<__m256i*>(&sums[i + j]);
-            _mm256_storeu_si256(column, _mm256_xor_si256(_mm256_loadu_si256(column), t));
+    alignas(32) uint64_t kept[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(kept), words);
+    for (size_t w = first; w < count; ++w) out[w] = kept[w - first];
+}
+
+// The operands of a digit of four words for its products by Karatsuba's rule twice, as
+// pairs of words: (d0, d1), (d2, d3), (d0 + d1, d2 + d3), (d0 + d2, d1 + d3) and
+// (d0 + d1 + d2 + d3, 0).
+[[gnu::target("avx2")]] inline void digit_operands(const uint64_t* digit, __m128i* pairs) noexcept {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digit));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digit + 2));
+    const __m128i sums =
+        _mm_xor_si128(_mm_unpacklo_epi64(low, high), _mm_unpackhi_epi64(low, high));
+    pairs[0] = low;
+    pairs[1] = high;
+    pairs[2] = sums;
+    pairs[3] = _mm_xor_si128(low, high);
+    pairs[4] = _mm_move_epi64(_mm_xor_si128(sums, _mm_srli_si128(sums, 8)));
+}
+
+// out[0, na + nb) = a * b for na, nb below kKaratsubaWords, a and b taken as digits of four
+// words, each digit product by Karatsuba's rule twice: nine carry-less multiplies in place
+// of sixteen. The nine products are summed over each column of digits apart, in registers,
+// and combined once per column. Two columns per multiply on 256-bit vectors, one in each
+// 128-bit lane; b's operands (its words and their sums) are laid out two to a lane so that
+// one load serves two multiplies.
+[[gnu::target("vpclmulqdq,pclmul,avx2")]] void multiply_digits_vpclmul256(
+    const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* out) noexcept {
+    constexpr size_t kMostDigits = kKaratsubaWords / 4 + 2;
+    constexpr size_t kOperands = 5;
+    constexpr size_t kProducts = 9;
+    const size_t a_digits = (na + 3) / 4;
+    const size_t b_digits = (nb + 3) / 4;
+    // a's and b's words, with zeros after them to whole digits and two digits more.
+    uint64_t a_words[4 * kMostDigits];
+    uint64_t b_words[4 * kMostDigits];
+    std::fill(std::copy(a, a + na, a_words), a_words + 4 * a_digits + 8, 0);
+    std::fill(std::copy(b, b + nb, b_words), b_words + 4 * b_digits + 8, 0);
+    // b's operands for digit d at words 2 (d + 1) of operands[k], after a zero digit; a's
+    // at rows[i], each pair in both lanes.
+    uint64_t operands[kOperands][2 * kMostDigits + 4];
+    for (size_t k = 0; k < kOperands; ++k) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(operands[k]), _mm_setzero_si128());
+    }
+    for (size_t d = 0; d < b_digits + 2; ++d) {
+        __m128i pairs[kOperands];
+        digit_operands(b_words + 4 * d, pairs);
+        for (size_t k = 0; k < kOperands; ++k) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(operands[k] + 2 * d + 2), pairs[k]);
         }
     }
-    uint64_t carry = 0;
-    for (size_t c = 0; c < na + nb; ++c) {
-        out[c] = static_cast<uint64_t>(_mm_cvtsi128_si64(sums[c])) ^ carry;
-        carry = static_cast<uint64_t>(_mm_extract_epi64(sums[c], 1));
+    __m256i rows[kMostDigits][kOperands];
+    for (size_t i = 0; i < a_digits; ++i) {
+        __m128i pairs[kOperands];
+        digit_operands(a_words + 4 * i, pairs);
+        for (size_t k = 0; k < kOperands; ++k) rows[i][k] = _mm256_broadcastsi128_si256(pairs[k]);
+    }
+    // Columns c and c + 1 at a time, their sums in registers over the rows i that meet them,
+    // with b's digits c - i and c + 1 - i. A column's product takes words 4 c to 4 c + 7, so
+    // the pair's last four words add to the next pair's first: `carried`.
+    const size_t words = na + nb;
+    __m256i carried = _mm256_setzero_si256();
+    for (size_t c = 0; 4 * c < words; c += 2) {
+        __m256i sums[kProducts];
+        for (auto& sum : sums) sum = _mm256_setzero_si256();
+        const size_t first = c + 1 >= b_digits ? c + 1 - b_digits : 0;
+        const size_t last = std::min(a_digits - 1, c + 1);
+        for (size_t i = first; i <= last; ++i) {
+            __m256i y[kOperands];
+            for (size_t k = 0; k < kOperands; ++k) {
+                y[k] = _mm256_loadu_si256(
+                    reinterpret_cast<const __m256i*>(operands[k] + 2 * (c + 1 - i)));
+            }
+            const __m256i* x = rows[i];
+            // The low and high words' products of each operand pair, the last one's low only.
+            const __m256i products[kProducts] = {_mm256_clmulepi64_epi128(x[0], y[0], 0x00),
+                                                 _mm256_clmulepi64_epi128(x[0], y[0], 0x11),
+                                                 _mm256_clmulepi64_epi128(x[1], y[1], 0x00),
+                                                 _mm256_clmulepi64_epi128(x[1], y[1], 0x11),
+                                                 _mm256_clmulepi64_epi128(x[2], y[2], 0x00),
+                                                 _mm256_clmulepi64_epi128(x[2], y[2], 0x11),
+                                                 _mm256_clmulepi64_epi128(x[3], y[3], 0x00),
+                                                 _mm256_clmulepi64_epi128(x[3], y[3], 0x11),
+                                                 _mm256_clmulepi64_epi128(x[4], y[4], 0x00)};
+            for (size_t q = 0; q < kProducts; ++q) sums[q] = _mm256_xor_si256(sums[q], products[q]);
+        }
+        // Each column's product: the halves of A0 B0, A1 B1 and (A0 + A1)(B0 + B1), for the
+        // digits' halves, combined again by Karatsuba's rule into 128-bit units 0 to 3 (of
+        // words 4 c on for the low lane, 4 c + 4 on for the high one).
+        const Halves low = karatsuba_halves(sums[0], sums[1], sums[4]);
+        const Halves high = karatsuba_halves(sums[2], sums[3], sums[5]);
+        const Halves middle = karatsuba_halves(sums[6], sums[7], sums[8]);
+        const __m256i unit1 = _mm256_xor_si256(
+            low.high, _mm256_xor_si256(middle.low, _mm256_xor_si256(low.low, high.low)));
+        const __m256i unit2 = _mm256_xor_si256(
+            high.low, _mm256_xor_si256(middle.high, _mm256_xor_si256(low.high, high.high)));
+        // Words 4 c to 4 c + 3, 4 c + 4 to 4 c + 7, and 4 c + 8 to 4 c + 11.
+        const __m256i lowest =
+            _mm256_xor_si256(carried, _mm256_permute2x128_si256(low.low, unit1, 0x20));
+        const __m256i next = _mm256_xor_si256(_mm256_permute2x128_si256(unit2, high.high, 0x20),
+                                              _mm256_permute2x128_si256(low.low, unit1, 0x31));
+        carried = _mm256_permute2x128_si256(unit2, high.high, 0x31);
+        store_words(out, words, 4 * c, lowest);
+        store_words(out, words, 4 * c + 4, next);
     }
 }
 
@@ -187,19 +270,15 @@ void square_words(const uint64_t* a, size_t n, uint64_t* out) noexcept {
     kSquare(a, n, out);
 }
 
-// Below this many words a product is made column by column; above it, by Karatsuba's
-// three half-size products.
-constexpr size_t kKaratsubaWords = 48;
-
 // out[0, 2n) = a * b for a and b of n words each; scratch holds 4n words more than the
 // halves' own products need (8n in all is enough). Over GF(2) Karatsuba's middle product
 // (a0 + a1)(b0 + b1) - a0 b0 - a1 b1 needs no carries: the sums are exclusive-ors.
 void karatsuba(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* out,
                uint64_t* scratch) noexcept {
     if (n < kKaratsubaWords) {
-        static const bool kRows = processor_has_vpclmul256() && !processor_has_vpclmul512();
-        if (kRows) {
-            multiply_rows_vpclmul256(a, n, b, n, out);
+        static const bool kDigits = processor_has_vpclmul256() && !processor_has_vpclmul512();
+        if (kDigits) {
+            multiply_digits_vpclmul256(a, n, b, n, out);
         } else {
             multiply(a, n, b, n, out, 0, 2 * n - 1);
         }
@@ -253,64 +332,158 @@ void add_shifted(uint64_t* words, size_t count, const uint64_t* source, size_t s
     }
 }
 
-// As add_shifted, for a source with a zero word before it and after it, so that every
-// word takes the same exclusive-or and the loop runs on vectors.
-void add_shifted_padded(uint64_t* __restrict words, size_t count, const uint64_t* __restrict source,
-                        size_t source_words, size_t shift) noexcept {
-    const size_t offset = shift / 64;
-    const unsigned s = shift % 64;
-    if (offset >= count) return;
-    const size_t n = std::min(source_words + 1, count - offset);
-    uint64_t* to = words + offset;
-    if (s == 0) {
-        for (size_t i = 0; i < n; ++i) to[i] ^= source[i];
-        return;
+// The terms of a sparse reduction (see Gf2Modulus::sparse_reduce), in groups of one shift:
+// each group's terms end at its entry of `ends`. The groups from `near` on hold the terms
+// whose words lie less than a block above the words they add to. An offset may reach into
+// a pair array, kTermRegion words on from the last: the sums of the words at i and i + d
+// for a distance d, read once for two terms of one shift d words apart. `updates` is the
+// number of pair arrays that the words made update, with their distances.
+struct TermGroups {
+    const int32_t* offsets;
+    const uint32_t* ends;
+    const uint32_t* shifts;
+    size_t near;
+    size_t groups;
+    const uint32_t* distances;
+    size_t updates;
+};
+
+// The vectors of four words that a block of the vector kernel makes at once, and its words.
+constexpr size_t kTermVectors = 4;
+constexpr size_t kTermBlockWords = 4 * kTermVectors;
+// The words of H and of each pair array: room below word 0 for the terms that reach below
+// R's words, and above for the top block's.
+constexpr size_t kTermRegion = kGf2Words + kWideWords + kTermBlockWords;
+
+// out[w] = in[w] + low(w) + high(w + 1) for w from kTermBlockWords blocks - 1 down to 0,
+// where low(w) and high(w) sum z(w) >> s and z(w) << (64 - s) over the groups, with s the
+// group's shift and z(w) the sum of src[w + o] over its offsets o. Shifts commute with sums,
+// so a group's words are shifted once for all its terms, and the high parts of every group
+// moved a word down once for all groups. out may be src, if every offset is 4 or more: the
+// words of src are then read only above the words being made, and the pair arrays after
+// out's that `updates` counts take each word made.
+void sparse_terms_portable(const uint64_t* in, uint64_t* out, const uint64_t* src, size_t blocks,
+                           const TermGroups& terms) noexcept {
+    uint64_t high_above = 0;
+    for (size_t w = kTermBlockWords * blocks + 1; w-- > 0;) {
+        uint64_t low = 0;
+        uint64_t high = 0;
+        size_t term = 0;
+        for (size_t g = 0; g < terms.groups; ++g) {
+            uint64_t z = 0;
+            for (; term < terms.ends[g]; ++term) {
+                z ^= src[static_cast<ptrdiff_t>(w) + terms.offsets[term]];
+            }
+            const unsigned s = terms.shifts[g];
+            low ^= z >> s;
+            if (s != 0) high ^= z << (64 - s);
+        }
+        if (w < kTermBlockWords * blocks) {
+            out[w] = in[w] ^ low ^ high_above;
+            for (size_t j = 0; j < terms.updates; ++j) {
+                out[(j + 1) * kTermRegion + w] = out[w] ^ out[w + terms.distances[j]];
+            }
+        }
+        high_above = high;
     }
-    const uint64_t* before = source - 1;  // the zero word before the source, then the source
-    for (size_t i = 0; i < n; ++i) to[i] ^= (source[i] << s) | (before[i] >> (64 - s));
 }
 
-// The words a fold moves down at once, and a product with room above it for the last fold.
-constexpr size_t kFoldWords = 8;
-using FoldWide = std::array<uint64_t, kWideWords + 2 * kFoldWords>;
+// z[v] = the sum of the four words at from + 4 v + o over the offsets o from `offset` to
+// `end`, for v below Vectors.
+template <size_t Vectors>
+[[gnu::target("avx2"), gnu::always_inline]] inline void sum_terms(const uint64_t* from,
+                                                                  const int32_t* offset,
+                                                                  const int32_t* end,
+                                                                  __m256i* z) noexcept {
+    for (size_t v = 0; v < Vectors; ++v) {
+        z[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + *offset + 4 * v));
+    }
+    while (++offset != end) {
+        for (size_t v = 0; v < Vectors; ++v) {
+            z[v] = _mm256_xor_si256(
+                z[v], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + *offset + 4 * v)));
+        }
+    }
+}
 
-// The folds of work's bits from k on, Words words of them at a time from the highest chunk
-// down: chunk j, the bits k + 64 Words j on, stands for x^(64 Words j) x^k, that is for
-// itself times x^(64 Words j + e) summed over the terms e. A term's copy lands at word
-// Words j + e / 64, shifted by e mod 64 bits; the terms come in the order of that shift, so
-// the chunk is shifted once for each shift.
-template <size_t Words>
-struct FoldChunks {
-    [[gnu::always_inline]] static void run(uint64_t* work, size_t top_bit, size_t k,
-                                           const uint32_t* terms, size_t term_count) noexcept {
-        constexpr size_t kChunkBits = 64 * Words;
-        const size_t chunks = top_bit > k ? (top_bit - k + kChunkBits - 1) / kChunkBits : 0;
-        for (size_t j = chunks; j-- > 0;) {
-            uint64_t chunk[Words + 1];
-            uint64_t any = 0;
-            for (size_t w = 0; w < Words; ++w) {
-                chunk[w] = bits_from(work, kWideWords, k + kChunkBits * j + 64 * w);
-                any |= chunk[w];
+// As sparse_terms_portable, kTermVectors vectors of four words at a time: the terms of the
+// groups before `near` for the whole block, the others vector by vector from the highest,
+// after the words they read. A vector's high parts move down a word with the lowest of the
+// vector above.
+[[gnu::target("avx2")]] void sparse_terms_avx2(const uint64_t* in, uint64_t* out,
+                                               const uint64_t* src, size_t blocks,
+                                               const TermGroups& terms) noexcept {
+    constexpr size_t kVectors = kTermVectors;
+    __m128i counts[2 * 128];
+    uint64_t top = 0;  // the high part of the word above the blocks
+    size_t term = 0;
+    for (size_t g = 0; g < terms.groups; ++g) {
+        uint64_t z = 0;
+        for (; term < terms.ends[g]; ++term) {
+            z ^= src[static_cast<ptrdiff_t>(kTermBlockWords * blocks) + terms.offsets[term]];
+        }
+        const unsigned s = terms.shifts[g];
+        if (s != 0) top ^= z << (64 - s);
+        counts[2 * g] = _mm_cvtsi32_si128(static_cast<int>(s));
+        counts[2 * g + 1] = _mm_cvtsi32_si128(64 - static_cast<int>(s));
+    }
+    const size_t near_start = terms.near == 0 ? 0 : terms.ends[terms.near - 1];
+    __m256i high_above = _mm256_set_epi64x(0, 0, 0, static_cast<long long>(top));
+    for (size_t b = blocks; b-- > 0;) {
+        const uint64_t* from = src + kTermBlockWords * b;
+        __m256i low[kVectors];
+        __m256i high[kVectors];
+        for (size_t v = 0; v < kVectors; ++v) {
+            low[v] = _mm256_loadu_si256(
+                reinterpret_cast<const __m256i*>(in + kTermBlockWords * b + 4 * v));
+            high[v] = _mm256_setzero_si256();
+        }
+        const int32_t* offset = terms.offsets;
+        for (size_t g = 0; g < terms.near; ++g) {
+            const int32_t* end = terms.offsets + terms.ends[g];
+            __m256i z[kVectors];
+            sum_terms<kVectors>(from, offset, end, z);
+            for (size_t v = 0; v < kVectors; ++v) {
+                low[v] = _mm256_xor_si256(low[v], _mm256_srl_epi64(z[v], counts[2 * g]));
+                high[v] = _mm256_xor_si256(high[v], _mm256_sll_epi64(z[v], counts[2 * g + 1]));
             }
-            if (any == 0) continue;
-            chunk[Words] = 0;
-            uint64_t shifted[Words + 1] = {};
-            unsigned shift = 64;
-            for (size_t t = 0; t < term_count; ++t) {
-                const unsigned s = terms[t] % 64;
-                if (s != shift) {
-                    shift = s;
-                    shifted[0] = chunk[0] << s;
-                    for (size_t w = 1; w <= Words; ++w) {
-                        shifted[w] = s == 0 ? chunk[w] : chunk[w] << s | chunk[w - 1] >> (64 - s);
-                    }
-                }
-                uint64_t* to = work + Words * j + terms[t] / 64;
-                for (size_t w = 0; w <= Words; ++w) to[w] ^= shifted[w];
+            offset = end;
+        }
+        for (size_t v = kVectors; v-- > 0;) {
+            offset = terms.offsets + near_start;
+            for (size_t g = terms.near; g < terms.groups; ++g) {
+                const int32_t* end = terms.offsets + terms.ends[g];
+                __m256i z;
+                sum_terms<1>(from + 4 * v, offset, end, &z);
+                low[v] = _mm256_xor_si256(low[v], _mm256_srl_epi64(z, counts[2 * g]));
+                high[v] = _mm256_xor_si256(high[v], _mm256_sll_epi64(z, counts[2 * g + 1]));
+                offset = end;
+            }
+            // The high parts one word down: words 1 to 3 of this vector's, word 0 of the above's.
+            const __m256i above = v + 1 < kVectors ? high[v + 1] : high_above;
+            const __m256i down =
+                _mm256_permute4x64_epi64(_mm256_blend_epi32(high[v], above, 0x03), 0x39);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kTermBlockWords * b + 4 * v),
+                                _mm256_xor_si256(low[v], down));
+        }
+        high_above = high[0];
+        for (size_t j = 0; j < terms.updates; ++j) {
+            for (size_t v = 0; v < kVectors; ++v) {
+                uint64_t* to = out + kTermBlockWords * b + 4 * v;
+                const __m256i sum = _mm256_xor_si256(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to)),
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + terms.distances[j])));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + (j + 1) * kTermRegion), sum);
             }
         }
     }
-};
+}
+
+void sparse_terms(const uint64_t* in, uint64_t* out, const uint64_t* src, size_t blocks,
+                  const TermGroups& terms) noexcept {
+    static const auto kTerms = processor_has_avx2() ? &sparse_terms_avx2 : &sparse_terms_portable;
+    kTerms(in, out, src, blocks, terms);
+}
 
 }  // namespace
 
@@ -365,20 +538,11 @@ Gf2Modulus::Gf2Modulus(const Gf2Words& p) : p_(p), mu_{} {
     const auto k = static_cast<size_t>(degree_);
     words_ = (k + 63) / 64;
     mu_words_ = k / 64 + 1;
-    // A polynomial of few terms multiplies faster term by term than word by word, unless the
-    // processor multiplies eight words at a time.
+    // A polynomial of few terms reduces faster term by term than by Barrett's products,
+    // unless the processor multiplies eight words at a time.
     size_t terms = 0;
     for (const uint64_t w : p_) terms += static_cast<size_t>(__builtin_popcountll(w));
-    if (!processor_has_vpclmul512() && terms <= words_ && terms <= kMostSparseTerms) {
-        for (unsigned shift = 0; shift < 64; ++shift) {
-            for (size_t e = shift; e < k; e += 64) {
-                if (bit_of(p_.data(), e)) sparse_[sparse_terms_++] = static_cast<uint32_t>(e);
-            }
-        }
-        uint32_t highest = 0;
-        for (size_t t = 0; t < sparse_terms_; ++t) highest = std::max(highest, sparse_[t]);
-        folds_ = k - highest >= 64 * kFoldWords;
-    }
+    if (!processor_has_vpclmul512() && terms <= words_ && terms <= kMostSparseTerms) group_terms();
     // mu by long division of x^(2k) by p, one quotient bit at a time.
     Gf2Wide remainder{};
     remainder[2 * k / 64] = uint64_t{1} << (2 * k % 64);
@@ -407,20 +571,127 @@ void Gf2Modulus::build_power_table() const {
     }
 }
 
-void Gf2Modulus::fold(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept {
+// The terms grouped for sparse_reduce, or none if one lies less than 4 words below x^k. A
+// term x^e adds to word w of S the 64 bits of H from bit 64 w + k mod 64 - e on: from word
+// w + offset, shifted down by `shift`. Two far terms of one shift d words apart read one
+// word of the pair array of distance d: up to kMostPairArrays distances, each the one that
+// pairs the most terms left, while it pairs kLeastPairs or more.
+void Gf2Modulus::group_terms() noexcept {
     const auto k = static_cast<size_t>(degree_);
-    FoldWide work{};
-    std::copy(wide, wide + wide_words, work.begin());
-    const size_t top_bit = 64 * wide_words;
-    run_on_selected_instruction_set<FoldChunks<kFoldWords>>(work.data(), top_bit, k, sparse_.data(),
-                                                            sparse_terms_);
-    for (size_t w = 0; w < words_; ++w) a[w] = work[w];
+    const auto high_word = static_cast<int64_t>(k / 64);
+    const auto k_bit = static_cast<int64_t>(k % 64);
+    // Each shift's far terms, in ascending order, and its near ones.
+    std::array<std::array<int32_t, kMostSparseTerms>, 64> far{};
+    std::array<std::array<int32_t, kMostSparseTerms>, 64> near{};
+    std::array<size_t, 64> far_count{};
+    std::array<size_t, 64> near_count{};
+    for (size_t e = k; e-- > 0;) {
+        if (!bit_of(p_.data(), e)) continue;
+        const auto shift = static_cast<uint32_t>((k_bit + 64 - static_cast<int64_t>(e % 64)) % 64);
+        const int64_t offset = (k_bit - static_cast<int64_t>(e) - shift) / 64;
+        const int64_t gap = high_word + offset;
+        if (gap < 4) return;
+        if (gap < static_cast<int64_t>(kTermBlockWords)) {
+            near[shift][near_count[shift]++] = static_cast<int32_t>(offset);
+        } else {
+            far[shift][far_count[shift]++] = static_cast<int32_t>(offset);
+        }
+    }
+    // The pairs: a term's partner, the pair array's index plus one, or 0 if single; -1 for
+    // a term taken as another's partner.
+    std::array<std::array<int32_t, kMostSparseTerms>, 64> paired{};
+    for (pair_arrays_ = 0; pair_arrays_ < kMostPairArrays; ++pair_arrays_) {
+        std::array<uint32_t, kTermRegion> pairs{};  // for each distance
+        for (size_t shift = 0; shift < 64; ++shift) {
+            for (size_t t = 0; t < far_count[shift]; ++t) {
+                for (size_t u = t + 1; u < far_count[shift]; ++u) {
+                    if (paired[shift][t] == 0 && paired[shift][u] == 0) {
+                        ++pairs[static_cast<size_t>(far[shift][u] - far[shift][t])];
+                    }
+                }
+            }
+        }
+        const auto best =
+            static_cast<size_t>(std::max_element(pairs.begin(), pairs.end()) - pairs.begin());
+        if (pairs[best] < kLeastPairs) break;
+        pair_distances_[pair_arrays_] = static_cast<uint32_t>(best);
+        for (size_t shift = 0; shift < 64; ++shift) {
+            for (size_t t = 0; t < far_count[shift]; ++t) {
+                for (size_t u = t + 1; u < far_count[shift] && paired[shift][t] == 0; ++u) {
+                    if (paired[shift][u] == 0 &&
+                        static_cast<size_t>(far[shift][u] - far[shift][t]) == best) {
+                        paired[shift][t] = static_cast<int32_t>(pair_arrays_ + 1);
+                        paired[shift][u] = -1;
+                    }
+                }
+            }
+        }
+    }
+    // The far groups, then the near ones.
+    size_t count = 0;
+    for (const bool near_terms : {false, true}) {
+        if (near_terms) near_groups_ = groups_;
+        for (uint32_t shift = 0; shift < 64; ++shift) {
+            const size_t first = count;
+            const auto& offsets = near_terms ? near[shift] : far[shift];
+            const size_t terms = near_terms ? near_count[shift] : far_count[shift];
+            for (size_t t = 0; t < terms; ++t) {
+                const int32_t array = near_terms ? 0 : paired[shift][t];
+                if (array < 0) continue;
+                term_offsets_[count++] = offsets[t] + array * static_cast<int32_t>(kTermRegion);
+            }
+            if (count == first) continue;
+            group_shifts_[groups_] = shift;
+            group_ends_[groups_] = static_cast<uint32_t>(count);
+            ++groups_;
+        }
+    }
+}
+
+// With Q the quotient and r = p - x^k, A = Q p + R gives S = A + Q r = R + Q x^k: S holds R
+// below x^k and Q from x^k on. A term x^e of r adds Q shifted up by e, and lies at least 4
+// words below x^k, so Q's words come from the top down, each from the words of Q above it;
+// then R's words from Q's. Q is kept shifted up by k mod 64 bits (H, word k / 64 of S on),
+// so that both take the same shifts and H's words are S's.
+void Gf2Modulus::sparse_reduce(const uint64_t* wide, size_t wide_words,
+                               Gf2Words& a) const noexcept {
+    const auto k = static_cast<size_t>(degree_);
+    const size_t high_word = k / 64;
+    std::array<uint64_t, kWideWords + kTermBlockWords> padded{};
+    std::copy(wide, wide + wide_words, padded.begin());
+    // H from regions[kGf2Words] on and each pair array one region on, with zeros below word 0
+    // and above the words the blocks make.
+    const size_t high_blocks = (wide_words - high_word + kTermBlockWords - 1) / kTermBlockWords;
+    std::array<uint64_t, (1 + kMostPairArrays) * kTermRegion> regions;
+    for (size_t r = 0; r <= pair_arrays_; ++r) {
+        uint64_t* region = regions.data() + r * kTermRegion;
+        std::fill(region, region + kGf2Words, 0);
+        std::fill(region + kGf2Words + kTermBlockWords * high_blocks, region + kTermRegion, 0);
+    }
+    uint64_t* h = regions.data() + kGf2Words;
+    const TermGroups high_terms{
+        term_offsets_.data(),   group_ends_.data(), group_shifts_.data(), near_groups_, groups_,
+        pair_distances_.data(), pair_arrays_};
+    sparse_terms(padded.data() + high_word, h, h + high_word, high_blocks, high_terms);
+    h[0] &= ~((uint64_t{1} << (k % 64)) - 1);  // R's bits of that word
+    // The pair sums that take that word, or reach below word 0.
+    for (size_t j = 0; j < pair_arrays_; ++j) {
+        const auto d = static_cast<ptrdiff_t>(pair_distances_[j]);
+        for (ptrdiff_t i = -d; i <= 0; ++i)
+            h[static_cast<ptrdiff_t>((j + 1) * kTermRegion) + i] = h[i] ^ h[i + d];
+    }
+    TermGroups residue_terms = high_terms;
+    residue_terms.updates = 0;
+    const size_t residue_blocks = (words_ + kTermBlockWords - 1) / kTermBlockWords;
+    std::array<uint64_t, kGf2Words + kTermBlockWords> residue;
+    sparse_terms(padded.data(), residue.data(), h, residue_blocks, residue_terms);
+    std::copy(residue.begin(), residue.begin() + static_cast<ptrdiff_t>(words_), a.begin());
 }
 
 void Gf2Modulus::reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept {
     const auto k = static_cast<size_t>(degree_);
-    if (folds_) {
-        fold(wide, wide_words, a);
+    if (groups_ != 0) {
+        sparse_reduce(wide, wide_words, a);
     } else {
         barrett(wide, wide_words, a);
     }
@@ -436,22 +707,13 @@ void Gf2Modulus::barrett(const uint64_t* wide, size_t wide_words, Gf2Words& a) c
     for (size_t w = 0; w < words_; ++w) high[w] = bits_from(wide, wide_words, k + 64 * w);
     Gf2Wide wide_product;
     product(high.data(), mu_.data(), n, wide_product.data());
-    // A zero word before the quotient and after it, for add_shifted_padded.
-    std::array<uint64_t, kGf2Words + 2> padded_quotient{};
-    uint64_t* quotient = padded_quotient.data() + 1;
+    std::array<uint64_t, kGf2Words + 1> quotient{};
     for (size_t w = 0; w < words_; ++w) {
         quotient[w] = bits_from(wide_product.data(), 2 * n, k + 64 * w);
     }
     // The residue: A - quotient * p below x^k; the bits from k on cancel.
-    for (size_t w = 0; w < words_; ++w) a[w] = wide[w];
-    if (sparse_terms_ != 0) {
-        for (size_t t = 0; t < sparse_terms_; ++t) {
-            add_shifted_padded(a.data(), words_, quotient, words_, sparse_[t]);
-        }
-    } else {
-        product(quotient, p_.data(), n, wide_product.data());
-        for (size_t w = 0; w < words_; ++w) a[w] ^= wide_product[w];
-    }
+    product(quotient.data(), p_.data(), n, wide_product.data());
+    for (size_t w = 0; w < words_; ++w) a[w] = wide[w] ^ wide_product[w];
 }
 
 void Gf2Modulus::square(Gf2Words& a) const noexcept {

@@ -56,12 +56,11 @@ class Gf2Modulus {
     // a = the residue of the product in wide[0, wide_words), of degree below 2 degree - 1.
     void reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept;
     // The two ways of reduce, each writing a's first words_ words, some bits above the
-    // degree left for reduce to clear. Barrett's rule; and folding, for a p whose terms
-    // below the degree k lie eight words or more below it: x^k is the sum of those terms, so
-    // the bits from k on fold down eight words at a time, the highest first, and each fold
-    // lands below the bits it came from.
+    // degree left for reduce to clear: Barrett's rule, and term by term for a p of few terms
+    // (see sparse_reduce in the source).
     void barrett(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept;
-    void fold(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept;
+    void sparse_reduce(const uint64_t* wide, size_t wide_words, Gf2Words& a) const noexcept;
+    void group_terms() noexcept;
     void build_power_table() const;
     const uint64_t* table_entry(int position, uint64_t digit) const noexcept {
         return table_.data() +
@@ -79,15 +78,23 @@ class Gf2Modulus {
 
     Gf2Words p_;
     Gf2Words mu_;  // the Barrett constant: the quotient of x^(2 degree) by p
-    // The exponents below the degree of a p of few terms, in the order of their bit within a
-    // word (e mod 64), so that a fold shifts its words once for all terms of one bit; none
-    // for a dense p.
-    std::array<uint32_t, kMostSparseTerms> sparse_{};
-    size_t sparse_terms_ = 0;
-    // Whether products reduce by folds: where p has few terms and its second lies eight words
-    // or more below its degree (MT32's, 623 bits). Narrower folds measured slower than
-    // Barrett's rule (on MT64's, whose gap holds four words), which serves the others.
-    bool folds_ = false;
+    // The terms below the degree of a p of few terms, for sparse_reduce: grouped by the bit
+    // within a word that they shift the quotient to, each group's shift and the end of its
+    // terms, and each term's offset in words (or a pair's, in the words of a pair array). No
+    // groups where p has many terms, or its second term lies too close to its degree:
+    // Barrett's rule serves those.
+    std::array<int32_t, kMostSparseTerms> term_offsets_{};
+    std::array<uint32_t, 128> group_ends_{};
+    std::array<uint32_t, 128> group_shifts_{};
+    size_t near_groups_ = 0;  // the first group of the terms near the degree
+    size_t groups_ = 0;
+    // The distances of the pair arrays, each the sums of two words that many distance apart,
+    // which two terms of a group read as one: up to kMostPairArrays, each making kLeastPairs
+    // pairs or more (the Twisters' 134 and 284 terms read as 95 and 152 words).
+    static constexpr size_t kMostPairArrays = 3;
+    static constexpr uint32_t kLeastPairs = 8;
+    std::array<uint32_t, kMostPairArrays> pair_distances_{};
+    size_t pair_arrays_ = 0;
     int degree_;
     size_t words_;     // the words of a residue, of degree below p's
     size_t mu_words_;  // the words of mu, of the same degree as p

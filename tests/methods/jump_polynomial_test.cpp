@@ -2,7 +2,8 @@
 // themselves, against the ones a separate implementation of the published steps found
 // (tests/data/characteristic_polynomials.txt, made by
 // scripts/characteristic_polynomials.py). The 32-bit Twister's has the published weight.
-// The powers of x that the jumps multiply from a table are the ones squaring gives.
+// The powers of x that the jumps multiply from a table are the ones squaring gives, and the
+// products of residues the ones shift and add gives.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "engine/gf2_polynomial.h"
+#include "engine/murmur3.h"
 #include "methods/mt/mt_advance.h"
 #include "methods/xorshift/xorshift_advance.h"
 
@@ -25,6 +27,24 @@ Gf2Words words_of(const std::string& hex) {
         words.at(digit / 16) |= value << (4 * (digit % 16));
     }
     return words;
+}
+
+// a * b modulo the modulus, one bit of b at a time from the highest: r = r x + b_i a.
+Gf2Words shift_and_add_product(const Gf2Modulus& modulus, const Gf2Words& a, const Gf2Words& b) {
+    const int k = modulus.degree();
+    const Gf2Words& p = modulus.polynomial();
+    Gf2Words r{};
+    for (int i = k - 1; i >= 0; --i) {
+        for (size_t w = kGf2Words; w-- > 1;) r[w] = (r[w] << 1) | (r[w - 1] >> 63);
+        r[0] <<= 1;
+        if (((r[k / 64] >> (k % 64)) & 1) != 0) {
+            for (size_t w = 0; w < kGf2Words; ++w) r[w] ^= p[w];
+        }
+        if (((b[i / 64] >> (i % 64)) & 1) != 0) {
+            for (size_t w = 0; w < kGf2Words; ++w) r[w] ^= a[w];
+        }
+    }
+    return r;
 }
 
 int weight(const Gf2Words& words) {
@@ -85,6 +105,34 @@ TEST(JumpPolynomials, TablePowersAreThePowersSquaringGives) {
             for (const WordDistance& e : kExponents) {
                 EXPECT_EQ(modulus().power_of_x(e), modulus().power_of_x_by_squaring(e));
             }
+        }
+    }
+}
+
+TEST(JumpPolynomials, ProductsAreTheProductsShiftAndAddGives) {
+    for (const auto& [name, modulus] :
+         {std::pair{"XOR64", &xor64_characteristic}, std::pair{"XOR1024", &xor1024_characteristic},
+          std::pair{"XOR4096", &xor4096_characteristic}, std::pair{"MT32", &mt32_characteristic},
+          std::pair{"MT64", &mt64_characteristic}}) {
+        SCOPED_TRACE(name);
+        const int k = modulus().degree();
+        // Residues: 1, x^(k - 1), every term below the degree, and words without structure.
+        Gf2Words one{};
+        one[0] = 1;
+        Gf2Words top{};
+        top[(k - 1) / 64] = uint64_t{1} << ((k - 1) % 64);
+        Gf2Words all{};
+        Gf2Words mixed{};
+        for (int i = 0; i < k; ++i) {
+            all[i / 64] |= uint64_t{1} << (i % 64);
+            if (((fmix64(static_cast<uint64_t>(i / 64)) >> (i % 64)) & 1) != 0) {
+                mixed[i / 64] |= uint64_t{1} << (i % 64);
+            }
+        }
+        const std::pair<const Gf2Words*, const Gf2Words*> kCases[] = {
+            {&one, &mixed}, {&top, &top}, {&all, &all}, {&all, &mixed}, {&mixed, &mixed}};
+        for (const auto& [a, b] : kCases) {
+            EXPECT_EQ(modulus().multiply(*a, *b), shift_and_add_product(modulus(), *a, *b));
         }
     }
 }
