@@ -10,6 +10,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/processor_features.h"
 
@@ -348,6 +349,9 @@ struct TermGroups {
     size_t updates;
 };
 
+// The most groups: one of far terms and one of near terms for each shift.
+constexpr size_t kMostTermGroups = 2 * 64;
+
 // The vectors of four words that a block of the vector kernel makes at once, and its words.
 constexpr size_t kTermVectors = 4;
 constexpr size_t kTermBlockWords = 4 * kTermVectors;
@@ -414,7 +418,7 @@ template <size_t Vectors>
                                                const uint64_t* src, size_t blocks,
                                                const TermGroups& terms) noexcept {
     constexpr size_t kVectors = kTermVectors;
-    __m128i counts[2 * 128];
+    __m128i counts[2 * kMostTermGroups];
     uint64_t top = 0;  // the high part of the word above the blocks
     size_t term = 0;
     for (size_t g = 0; g < terms.groups; ++g) {
@@ -577,75 +581,83 @@ void Gf2Modulus::build_power_table() const {
 // word of the pair array of distance d: up to kMostPairArrays distances, each the one that
 // pairs the most terms left, while it pairs kLeastPairs or more.
 void Gf2Modulus::group_terms() noexcept {
+    static_assert(std::tuple_size_v<decltype(group_ends_)> == kMostTermGroups);
     const auto k = static_cast<size_t>(degree_);
     const auto high_word = static_cast<int64_t>(k / 64);
     const auto k_bit = static_cast<int64_t>(k % 64);
-    // Each shift's far terms, in ascending order, and its near ones.
-    std::array<std::array<int32_t, kMostSparseTerms>, 64> far{};
-    std::array<std::array<int32_t, kMostSparseTerms>, 64> near{};
-    std::array<size_t, 64> far_count{};
-    std::array<size_t, 64> near_count{};
-    for (size_t e = k; e-- > 0;) {
+    // The terms, the far ones first, each kind by shift and each shift's by offset; and for
+    // each, the pair array it reads plus one, or 0 if it reads H, or -1 if it is another's
+    // partner.
+    struct Term {
+        bool near;
+        uint32_t shift;
+        int32_t offset;
+        int32_t array;
+    };
+    std::array<Term, kMostSparseTerms> terms{};
+    size_t count = 0;
+    for (size_t e = 0; e < k; ++e) {
         if (!bit_of(p_.data(), e)) continue;
         const auto shift = static_cast<uint32_t>((k_bit + 64 - static_cast<int64_t>(e % 64)) % 64);
         const int64_t offset = (k_bit - static_cast<int64_t>(e) - shift) / 64;
         const int64_t gap = high_word + offset;
         if (gap < 4) return;
-        if (gap < static_cast<int64_t>(kTermBlockWords)) {
-            near[shift][near_count[shift]++] = static_cast<int32_t>(offset);
-        } else {
-            far[shift][far_count[shift]++] = static_cast<int32_t>(offset);
-        }
+        terms[count++] = {gap < static_cast<int64_t>(kTermBlockWords), shift,
+                          static_cast<int32_t>(offset), 0};
     }
-    // The pairs: a term's partner, the pair array's index plus one, or 0 if single; -1 for
-    // a term taken as another's partner.
-    std::array<std::array<int32_t, kMostSparseTerms>, 64> paired{};
-    for (pair_arrays_ = 0; pair_arrays_ < kMostPairArrays; ++pair_arrays_) {
-        std::array<uint32_t, kTermRegion> pairs{};  // for each distance
-        for (size_t shift = 0; shift < 64; ++shift) {
-            for (size_t t = 0; t < far_count[shift]; ++t) {
-                for (size_t u = t + 1; u < far_count[shift]; ++u) {
-                    if (paired[shift][t] == 0 && paired[shift][u] == 0) {
-                        ++pairs[static_cast<size_t>(far[shift][u] - far[shift][t])];
-                    }
+    std::sort(terms.begin(), terms.begin() + static_cast<ptrdiff_t>(count),
+              [](const Term& x, const Term& y) {
+                  return std::tie(x.near, x.shift, x.offset) < std::tie(y.near, y.shift, y.offset);
+              });
+    // The far terms of one shift, terms[t] and terms[u] for t below u, in pairs at distance d
+    // (a visit returns whether the pair is taken).
+    auto for_each_pair = [&terms, count](auto&& visit) {
+        for (size_t t = 0; t < count && !terms[t].near; ++t) {
+            for (size_t u = t + 1; u < count && !terms[u].near && terms[u].shift == terms[t].shift;
+                 ++u) {
+                if (terms[t].array != 0) break;
+                if (terms[u].array != 0) continue;
+                if (visit(terms[t], terms[u],
+                          static_cast<size_t>(terms[u].offset - terms[t].offset))) {
+                    break;
                 }
             }
         }
+    };
+    for (pair_arrays_ = 0; pair_arrays_ < kMostPairArrays; ++pair_arrays_) {
+        std::array<uint32_t, kTermRegion> pairs{};  // for each distance
+        for_each_pair([&pairs](Term&, Term&, size_t d) {
+            ++pairs[d];
+            return false;
+        });
         const auto best =
             static_cast<size_t>(std::max_element(pairs.begin(), pairs.end()) - pairs.begin());
         if (pairs[best] < kLeastPairs) break;
         pair_distances_[pair_arrays_] = static_cast<uint32_t>(best);
-        for (size_t shift = 0; shift < 64; ++shift) {
-            for (size_t t = 0; t < far_count[shift]; ++t) {
-                for (size_t u = t + 1; u < far_count[shift] && paired[shift][t] == 0; ++u) {
-                    if (paired[shift][u] == 0 &&
-                        static_cast<size_t>(far[shift][u] - far[shift][t]) == best) {
-                        paired[shift][t] = static_cast<int32_t>(pair_arrays_ + 1);
-                        paired[shift][u] = -1;
-                    }
-                }
-            }
-        }
+        const auto array = static_cast<int32_t>(pair_arrays_ + 1);
+        for_each_pair([best, array](Term& low, Term& high, size_t d) {
+            if (d != best) return false;
+            low.array = array;
+            high.array = -1;
+            return true;
+        });
     }
-    // The far groups, then the near ones.
-    size_t count = 0;
-    for (const bool near_terms : {false, true}) {
-        if (near_terms) near_groups_ = groups_;
-        for (uint32_t shift = 0; shift < 64; ++shift) {
-            const size_t first = count;
-            const auto& offsets = near_terms ? near[shift] : far[shift];
-            const size_t terms = near_terms ? near_count[shift] : far_count[shift];
-            for (size_t t = 0; t < terms; ++t) {
-                const int32_t array = near_terms ? 0 : paired[shift][t];
-                if (array < 0) continue;
-                term_offsets_[count++] = offsets[t] + array * static_cast<int32_t>(kTermRegion);
-            }
-            if (count == first) continue;
-            group_shifts_[groups_] = shift;
-            group_ends_[groups_] = static_cast<uint32_t>(count);
+    // The groups: each run of terms of one kind and shift.
+    size_t entries = 0;
+    for (size_t t = 0; t < count; ++t) {
+        if (terms[t].near && (t == 0 || !terms[t - 1].near)) near_groups_ = groups_;
+        if (terms[t].array >= 0) {
+            term_offsets_[entries++] =
+                terms[t].offset + terms[t].array * static_cast<int32_t>(kTermRegion);
+        }
+        if (t + 1 == count || terms[t + 1].near != terms[t].near ||
+            terms[t + 1].shift != terms[t].shift) {
+            group_shifts_[groups_] = terms[t].shift;
+            group_ends_[groups_] = static_cast<uint32_t>(entries);
             ++groups_;
         }
     }
+    if (count != 0 && !terms[count - 1].near) near_groups_ = groups_;
 }
 
 // With Q the quotient and r = p - x^k, A = Q p + R gives S = A + Q r = R + Q x^k: S holds R
@@ -677,8 +689,9 @@ void Gf2Modulus::sparse_reduce(const uint64_t* wide, size_t wide_words,
     // The pair sums that take that word, or reach below word 0.
     for (size_t j = 0; j < pair_arrays_; ++j) {
         const auto d = static_cast<ptrdiff_t>(pair_distances_[j]);
-        for (ptrdiff_t i = -d; i <= 0; ++i)
+        for (ptrdiff_t i = -d; i <= 0; ++i) {
             h[static_cast<ptrdiff_t>((j + 1) * kTermRegion) + i] = h[i] ^ h[i + d];
+        }
     }
     TermGroups residue_terms = high_terms;
     residue_terms.updates = 0;
