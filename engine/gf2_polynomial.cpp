@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/instruction_set_dispatch.h"
 #include "engine/processor_features.h"
 
 namespace {
@@ -271,6 +272,27 @@ void square_words(const uint64_t* a, size_t n, uint64_t* out) noexcept {
     kSquare(a, n, out);
 }
 
+// Karatsuba's sums of the halves, a0 + a1 and b0 + b1, for halves of h and l words.
+struct AddHalves {
+    [[gnu::always_inline]] static void run(const uint64_t* a, const uint64_t* b, size_t h, size_t l,
+                                           uint64_t* sum_a, uint64_t* sum_b) noexcept {
+        for (size_t i = 0; i < h; ++i) {
+            sum_a[i] = a[i] ^ (i < l ? a[h + i] : 0);
+            sum_b[i] = b[i] ^ (i < l ? b[h + i] : 0);
+        }
+    }
+};
+
+// Karatsuba's middle product, (a0 + a1)(b0 + b1) - a0 b0 - a1 b1, added at word h of out,
+// which holds a0 b0 and a1 b1 (2h and 2l words).
+struct AddMiddle {
+    [[gnu::always_inline]] static void run(uint64_t* out, uint64_t* middle, size_t h,
+                                           size_t l) noexcept {
+        for (size_t i = 0; i < 2 * h; ++i) middle[i] ^= out[i] ^ (i < 2 * l ? out[2 * h + i] : 0);
+        for (size_t i = 0; i < 2 * h; ++i) out[h + i] ^= middle[i];
+    }
+};
+
 // out[0, 2n) = a * b for a and b of n words each; scratch holds 4n words more than the
 // halves' own products need (8n in all is enough). Over GF(2) Karatsuba's middle product
 // (a0 + a1)(b0 + b1) - a0 b0 - a1 b1 needs no carries: the sums are exclusive-ors.
@@ -292,13 +314,9 @@ void karatsuba(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* out,
     uint64_t* sum_a = scratch;
     uint64_t* sum_b = scratch + h;
     uint64_t* middle = scratch + 2 * h;
-    for (size_t i = 0; i < h; ++i) {
-        sum_a[i] = a[i] ^ (i < l ? a[h + i] : 0);
-        sum_b[i] = b[i] ^ (i < l ? b[h + i] : 0);
-    }
+    run_on_selected_instruction_set<AddHalves>(a, b, h, l, sum_a, sum_b);
     karatsuba(sum_a, sum_b, h, middle, scratch + 4 * h);
-    for (size_t i = 0; i < 2 * h; ++i) middle[i] ^= out[i] ^ (i < 2 * l ? out[2 * h + i] : 0);
-    for (size_t i = 0; i < 2 * h; ++i) out[h + i] ^= middle[i];
+    run_on_selected_instruction_set<AddMiddle>(out, middle, h, l);
 }
 
 // out[0, 2n) = a * b for a and b of n words each, by whichever way is faster.
