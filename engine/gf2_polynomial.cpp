@@ -355,14 +355,16 @@ void add_shifted(uint64_t* words, size_t count, const uint64_t* source, size_t s
 // each group's terms end at its entry of `ends`. The groups from `near` on hold the terms
 // whose words lie less than a block above the words they add to. An offset may reach into
 // a pair array, kTermRegion words on from the last: the sums of the words at i and i + d
-// for a distance d, read once for two terms of one shift d words apart. `updates` is the
-// number of pair arrays that the words made update, with their distances.
+// in an array before it (its base: H, or a pair array) for a distance d, read once for two
+// terms of one shift d words apart. `updates` is the number of pair arrays that the words
+// made update, with their bases and distances.
 struct TermGroups {
     const int32_t* offsets;
     const uint32_t* ends;
     const uint32_t* shifts;
     size_t near;
     size_t groups;
+    const uint32_t* bases;
     const uint32_t* distances;
     size_t updates;
 };
@@ -403,7 +405,8 @@ void sparse_terms_portable(const uint64_t* in, uint64_t* out, const uint64_t* sr
         if (w < kTermBlockWords * blocks) {
             out[w] = in[w] ^ low ^ high_above;
             for (size_t j = 0; j < terms.updates; ++j) {
-                out[(j + 1) * kTermRegion + w] = out[w] ^ out[w + terms.distances[j]];
+                const uint64_t* base = out + terms.bases[j] * kTermRegion;
+                out[(j + 1) * kTermRegion + w] = base[w] ^ base[w + terms.distances[j]];
             }
         }
         high_above = high;
@@ -491,11 +494,14 @@ template <size_t Vectors>
         high_above = high[0];
         for (size_t j = 0; j < terms.updates; ++j) {
             for (size_t v = 0; v < kVectors; ++v) {
-                uint64_t* to = out + kTermBlockWords * b + 4 * v;
+                uint64_t* to = out + (j + 1) * kTermRegion + kTermBlockWords * b + 4 * v;
+                const uint64_t* base =
+                    out + terms.bases[j] * kTermRegion + kTermBlockWords * b + 4 * v;
                 const __m256i sum = _mm256_xor_si256(
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to)),
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + terms.distances[j])));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + (j + 1) * kTermRegion), sum);
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base)),
+                    _mm256_loadu_si256(
+                        reinterpret_cast<const __m256i*>(base + terms.distances[j])));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), sum);
             }
         }
     }
@@ -595,22 +601,24 @@ void Gf2Modulus::build_power_table() const {
 
 // The terms grouped for sparse_reduce, or none if one lies less than 4 words below x^k. A
 // term x^e adds to word w of S the 64 bits of H from bit 64 w + k mod 64 - e on: from word
-// w + offset, shifted down by `shift`. Two far terms of one shift d words apart read one
-// word of the pair array of distance d: up to kMostPairArrays distances, each the one that
-// pairs the most terms left, while it pairs kLeastPairs or more.
+// w + offset, shifted down by `shift`. Two far terms of one shift that read one array (H,
+// or a pair array) at offsets d words apart read one word of the pair array of that base and
+// distance instead: up to kMostPairArrays of them, each the base and distance that pair the
+// most terms left, while they pair kLeastPairs or more.
 void Gf2Modulus::group_terms() noexcept {
     static_assert(std::tuple_size_v<decltype(group_ends_)> == kMostTermGroups);
     const auto k = static_cast<size_t>(degree_);
     const auto high_word = static_cast<int64_t>(k / 64);
     const auto k_bit = static_cast<int64_t>(k % 64);
     // The terms, the far ones first, each kind by shift and each shift's by offset; and for
-    // each, the pair array it reads plus one, or 0 if it reads H, or -1 if it is another's
-    // partner.
+    // each, the array it reads (0 for H, j + 1 for pair array j), and whether it is read at
+    // all or taken into another's pair.
     struct Term {
         bool near;
         uint32_t shift;
         int32_t offset;
-        int32_t array;
+        uint32_t array;
+        bool read;
     };
     std::array<Term, kMostSparseTerms> terms{};
     size_t count = 0;
@@ -621,20 +629,20 @@ void Gf2Modulus::group_terms() noexcept {
         const int64_t gap = high_word + offset;
         if (gap < 4) return;
         terms[count++] = {gap < static_cast<int64_t>(kTermBlockWords), shift,
-                          static_cast<int32_t>(offset), 0};
+                          static_cast<int32_t>(offset), 0, true};
     }
     std::sort(terms.begin(), terms.begin() + static_cast<ptrdiff_t>(count),
               [](const Term& x, const Term& y) {
                   return std::tie(x.near, x.shift, x.offset) < std::tie(y.near, y.shift, y.offset);
               });
-    // The far terms of one shift, terms[t] and terms[u] for t below u, in pairs at distance d
-    // (a visit returns whether the pair is taken).
+    // The far terms of one shift that read one array, terms[t] and terms[u] for t below u,
+    // in pairs at distance d (a visit returns whether the pair is taken).
     auto for_each_pair = [&terms, count](auto&& visit) {
         for (size_t t = 0; t < count && !terms[t].near; ++t) {
             for (size_t u = t + 1; u < count && !terms[u].near && terms[u].shift == terms[t].shift;
                  ++u) {
-                if (terms[t].array != 0) break;
-                if (terms[u].array != 0) continue;
+                if (!terms[t].read) break;
+                if (!terms[u].read || terms[u].array != terms[t].array) continue;
                 if (visit(terms[t], terms[u],
                           static_cast<size_t>(terms[u].offset - terms[t].offset))) {
                     break;
@@ -643,20 +651,30 @@ void Gf2Modulus::group_terms() noexcept {
         }
     };
     for (pair_arrays_ = 0; pair_arrays_ < kMostPairArrays; ++pair_arrays_) {
-        std::array<uint32_t, kTermRegion> pairs{};  // for each distance
-        for_each_pair([&pairs](Term&, Term&, size_t d) {
-            ++pairs[d];
+        // The pairs for each array and distance.
+        std::array<std::array<uint32_t, kTermRegion>, kMostPairArrays> pairs{};
+        for_each_pair([&pairs](Term& low, Term&, size_t d) {
+            ++pairs[low.array][d];
             return false;
         });
-        const auto best =
-            static_cast<size_t>(std::max_element(pairs.begin(), pairs.end()) - pairs.begin());
-        if (pairs[best] < kLeastPairs) break;
+        size_t base = 0;
+        size_t best = 0;
+        for (size_t j = 0; j <= pair_arrays_; ++j) {
+            for (size_t d = 0; d < kTermRegion; ++d) {
+                if (pairs[j][d] > pairs[base][best]) {
+                    base = j;
+                    best = d;
+                }
+            }
+        }
+        if (pairs[base][best] < kLeastPairs) break;
+        pair_bases_[pair_arrays_] = static_cast<uint32_t>(base);
         pair_distances_[pair_arrays_] = static_cast<uint32_t>(best);
-        const auto array = static_cast<int32_t>(pair_arrays_ + 1);
-        for_each_pair([best, array](Term& low, Term& high, size_t d) {
-            if (d != best) return false;
+        const auto array = static_cast<uint32_t>(pair_arrays_ + 1);
+        for_each_pair([base, best, array](Term& low, Term& high, size_t d) {
+            if (low.array != base || d != best) return false;
             low.array = array;
-            high.array = -1;
+            high.read = false;
             return true;
         });
     }
@@ -664,9 +682,9 @@ void Gf2Modulus::group_terms() noexcept {
     size_t entries = 0;
     for (size_t t = 0; t < count; ++t) {
         if (terms[t].near && (t == 0 || !terms[t - 1].near)) near_groups_ = groups_;
-        if (terms[t].array >= 0) {
+        if (terms[t].read) {
             term_offsets_[entries++] =
-                terms[t].offset + terms[t].array * static_cast<int32_t>(kTermRegion);
+                terms[t].offset + static_cast<int32_t>(terms[t].array * kTermRegion);
         }
         if (t + 1 == count || terms[t + 1].near != terms[t].near ||
             terms[t + 1].shift != terms[t].shift) {
@@ -700,16 +718,20 @@ void Gf2Modulus::sparse_reduce(const uint64_t* wide, size_t wide_words,
     }
     uint64_t* h = regions.data() + kGf2Words;
     const TermGroups high_terms{
-        term_offsets_.data(),   group_ends_.data(), group_shifts_.data(), near_groups_, groups_,
-        pair_distances_.data(), pair_arrays_};
+        term_offsets_.data(), group_ends_.data(),     group_shifts_.data(), near_groups_, groups_,
+        pair_bases_.data(),   pair_distances_.data(), pair_arrays_};
     sparse_terms(padded.data() + high_word, h, h + high_word, high_blocks, high_terms);
     h[0] &= ~((uint64_t{1} << (k % 64)) - 1);  // R's bits of that word
-    // The pair sums that take that word, or reach below word 0.
+    // The pair sums that take that word, or reach below word 0: those of pair array j from
+    // reach[j + 1] words below it, the distances of its chain of bases, as far down as the
+    // terms read.
+    std::array<ptrdiff_t, kMostPairArrays + 1> reach{};
     for (size_t j = 0; j < pair_arrays_; ++j) {
         const auto d = static_cast<ptrdiff_t>(pair_distances_[j]);
-        for (ptrdiff_t i = -d; i <= 0; ++i) {
-            h[static_cast<ptrdiff_t>((j + 1) * kTermRegion) + i] = h[i] ^ h[i + d];
-        }
+        reach[j + 1] = std::min(reach[pair_bases_[j]] + d, static_cast<ptrdiff_t>(kGf2Words));
+        const uint64_t* base = h + pair_bases_[j] * kTermRegion;
+        uint64_t* to = h + (j + 1) * kTermRegion;
+        for (ptrdiff_t i = -reach[j + 1]; i <= 0; ++i) to[i] = base[i] ^ base[i + d];
     }
     TermGroups residue_terms = high_terms;
     residue_terms.updates = 0;
