@@ -837,7 +837,8 @@ Gf2Words Gf2Modulus::power_of_x(const WordDistance& e) const noexcept {
         if (is_term) {
             Gf2Wide shifted{};
             add_shifted(shifted.data(), kWideWords, from, words_, leading);
-            reduce(shifted.data(), 2 * words_, r);
+            // The entry shifted reaches leading / 64 + 1 words beyond its own at most.
+            reduce(shifted.data(), std::min(2 * words_, words_ + leading / 64 + 1), r);
             is_term = false;
         } else {
             Gf2Words entry{};
