@@ -84,8 +84,8 @@ class Gf2Modulus {
     // groups where p has many terms, or its second term lies too close to its degree:
     // Barrett's rule serves those.
     std::array<int32_t, kMostSparseTerms> term_offsets_{};
-    std::array<uint32_t, 128> group_ends_{};
-    std::array<uint32_t, 128> group_shifts_{};
+    std::array<uint32_t, 2 * 64> group_ends_{};  // a group of far terms and one of near for a shift
+    std::array<uint32_t, 2 * 64> group_shifts_{};
     size_t near_groups_ = 0;  // the first group of the terms near the degree
     size_t groups_ = 0;
     // The pair arrays, each the sums of two words of its base (H, or a pair array before it)
