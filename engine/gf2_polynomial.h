@@ -84,15 +84,17 @@ class Gf2Modulus {
     // groups where p has many terms, or its second term lies too close to its degree:
     // Barrett's rule serves those.
     std::array<int32_t, kMostSparseTerms> term_offsets_{};
-    std::array<uint32_t, 128> group_ends_{};
-    std::array<uint32_t, 128> group_shifts_{};
+    std::array<uint32_t, 2 * 64> group_ends_{};  // a group of far terms and one of near for a shift
+    std::array<uint32_t, 2 * 64> group_shifts_{};
     size_t near_groups_ = 0;  // the first group of the terms near the degree
     size_t groups_ = 0;
-    // The distances of the pair arrays, each the sums of two words that many distance apart,
-    // which two terms of a group read as one: up to kMostPairArrays, each making kLeastPairs
-    // pairs or more (the Twisters' 134 and 284 terms read as 95 and 152 words).
+    // The pair arrays, each the sums of two words of its base (H, or a pair array before it)
+    // a distance apart, which two terms of a group read as one: up to kMostPairArrays, each
+    // making kLeastPairs pairs or more (the Twisters' 134 and 284 terms read as 95 and 112
+    // words).
     static constexpr size_t kMostPairArrays = 3;
     static constexpr uint32_t kLeastPairs = 8;
+    std::array<uint32_t, kMostPairArrays> pair_bases_{};  // 0 for H, j + 1 for pair array j
     std::array<uint32_t, kMostPairArrays> pair_distances_{};
     size_t pair_arrays_ = 0;
     int degree_;
