@@ -98,9 +98,8 @@ void ThreefryBulkWords<G>::words(typename G::State& s, typename G::Word* out,
 }
 
 template <class G>
-void ThreefryBulkWords<G>::streamed_words(typename G::State& s, uint64_t* out,
-                                          size_t count) noexcept
-    requires(sizeof(typename G::Word) == sizeof(uint64_t)) {
+template <class Word>
+void ThreefryBulkWords<G>::streamed_words(typename G::State& s, Word* out, size_t count) noexcept {
     G::Blocks::template run<Draws<G, void, true>>(s, out, count);
     _mm_sfence();
 }
@@ -138,6 +137,10 @@ template void threefry_whole_blocks<Fry2x32>(ThreefryBlockWay, const ThreefryBlo
 template void threefry_whole_blocks<Fry4x64>(ThreefryBlockWay, const ThreefryBlockCounter<Fry4x64>&,
                                              const ThreefryBlockCounter<Fry4x64>&, uint64_t*,
                                              size_t) noexcept;
+template void ThreefryBulkWords<Fry2x64>::streamed_words(Fry2x64::State&, uint64_t*,
+                                                         size_t) noexcept;
+template void ThreefryBulkWords<Fry4x64>::streamed_words(Fry4x64::State&, uint64_t*,
+                                                         size_t) noexcept;
 template void threefry_whole_blocks<Fry2x64, void, true>(ThreefryBlockWay,
                                                          const ThreefryBlockCounter<Fry2x64>&,
                                                          const ThreefryBlockCounter<Fry2x64>&,

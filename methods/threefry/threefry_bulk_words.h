@@ -50,10 +50,11 @@ struct ThreefryBulkWords {
         return G::Blocks::block_position(s);
     }
     static void words(typename G::State& s, typename G::Word* out, size_t count) noexcept;
-    // The same 64-bit words with stores that pass the caches by (engine/fill.h): the whole
-    // blocks that start on a 16-byte boundary, which all do where `out` is aligned to 16.
-    static void streamed_words(typename G::State& s, uint64_t* out, size_t count) noexcept
-        requires(sizeof(typename G::Word) == sizeof(uint64_t));
+    // The same words with stores that pass the caches by (engine/fill.h), 64-bit words only:
+    // the whole blocks that start on a 16-byte boundary, which all do where `out` is aligned
+    // to 16.
+    template <class Word>
+    static void streamed_words(typename G::State& s, Word* out, size_t count) noexcept;
     // The values of the 53-bit rule Rule of the next `count` words (64-bit words only).
     template <class Rule>
     static void values(typename G::State& s, double* out, size_t count) noexcept;
