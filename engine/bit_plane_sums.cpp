@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/carry_less.h"
 #include "engine/gf2_polynomial.h"
 #include "engine/processor_features.h"
 
@@ -168,26 +169,13 @@ void planes_to_words(const uint64_t* sums, size_t sum_words, std::span<Word> wor
 // A_m the sum over u of those products, sum word J is bits 63 to 126 of A_J and, from bit 1
 // on, bits 0 to 62 of A_(J + 1).
 
-struct Wide {
-    uint64_t low = 0;
-    uint64_t high = 0;
-};
+using Wide = CarryLessProduct;
 
 uint64_t reversed_bits(uint64_t w) noexcept {
     w = ((w >> 1) & 0x5555555555555555ULL) | ((w & 0x5555555555555555ULL) << 1);
     w = ((w >> 2) & 0x3333333333333333ULL) | ((w & 0x3333333333333333ULL) << 2);
     w = ((w >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((w & 0x0F0F0F0F0F0F0F0FULL) << 4);
     return __builtin_bswap64(w);
-}
-
-Wide clmul_portable(uint64_t a, uint64_t b) noexcept {
-    Wide p;
-    for (int j = 0; j < 64; ++j) {
-        const uint64_t take = 0 - ((b >> j) & 1);
-        p.low ^= (a << j) & take;
-        if (j != 0) p.high ^= (a >> (64 - j)) & take;
-    }
-    return p;
 }
 
 // The correlations A_m for m from `first` on, Count of them: a word of x at a time, two with
@@ -199,7 +187,7 @@ struct PortableCorrelations {
         std::fill(sums, sums + Count, Wide{});
         for (size_t u = 0; u < x_words; ++u) {
             for (size_t c = 0; c < Count; ++c) {
-                const Wide p = clmul_portable(x[u], plane[u + first + c]);
+                const Wide p = carry_less_product(x[u], plane[u + first + c]);
                 sums[c].low ^= p.low;
                 sums[c].high ^= p.high;
             }

@@ -7,25 +7,11 @@
 
 #include <algorithm>
 
+#include "engine/carry_less.h"
 #include "engine/instruction_set_dispatch.h"
 #include "engine/processor_features.h"
 
 namespace {
-
-struct Product {
-    uint64_t low;
-    uint64_t high;
-};
-
-Product clmul_portable(uint64_t a, uint64_t b) noexcept {
-    Product p{0, 0};
-    for (int j = 0; j < 64; ++j) {
-        const uint64_t take = 0 - ((b >> j) & 1);
-        p.low ^= (a << j) & take;
-        if (j != 0) p.high ^= (a >> (64 - j)) & take;
-    }
-    return p;
-}
 
 [[gnu::target("pclmul")]] inline __m128i clmul_vector(uint64_t a, uint64_t b) noexcept {
     return _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(a)),
@@ -222,9 +208,9 @@ void multiply_portable(const uint64_t* a, size_t na, const uint64_t* b, size_t n
     for (size_t column = first == 0 ? 0 : first - 1; column <= last; ++column) {
         const size_t low = column < nb ? 0 : column - nb + 1;
         const size_t high = std::min(column, na - 1);
-        Product sum{0, 0};
+        CarryLessProduct sum;
         for (size_t i = low; i <= high; ++i) {
-            const Product p = clmul_portable(a[i], b[column - i]);
+            const CarryLessProduct p = carry_less_product(a[i], b[column - i]);
             sum.low ^= p.low;
             sum.high ^= p.high;
         }
@@ -244,7 +230,7 @@ void multiply_portable(const uint64_t* a, size_t na, const uint64_t* b, size_t n
 
 void square_portable(const uint64_t* a, size_t n, uint64_t* out) noexcept {
     for (size_t i = 0; i < n; ++i) {
-        const Product s = clmul_portable(a[i], a[i]);
+        const CarryLessProduct s = carry_less_product(a[i], a[i]);
         out[2 * i] = s.low;
         out[2 * i + 1] = s.high;
     }
